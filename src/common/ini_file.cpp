@@ -95,4 +95,24 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
     return readInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
+bool IniFile::hasSection(const std::string& section) const
+{
+    return std::any_of(sections_.begin(), sections_.end(), [&](const Section& s) { return sameName(s.name, section); });
+}
+
+bool IniFile::hasKey(const std::string& section, const std::string& key) const
+{
+    return find(section, key) != nullptr;
+}
+
+std::vector<std::string> IniFile::keys(const std::string& section) const
+{
+    std::vector<std::string> names;
+    for (const auto& s : sections_)
+        if (sameName(s.name, section))
+            for (const auto& entry : s.entries)
+                names.push_back(entry.first);
+    return names;
+}
+
 }  // namespace grainex

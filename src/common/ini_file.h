@@ -22,6 +22,13 @@ public:
     double readFloat(const std::string& section, const std::string& key, double fallback) const;
     bool readBool(const std::string& section, const std::string& key, bool fallback) const;
 
+    // The number of "[section]" lines, a repeated name counted each time.
+    std::size_t sectionCount() const { return sections_.size(); }
+    bool hasSection(const std::string& section) const;
+    bool hasKey(const std::string& section, const std::string& key) const;
+    // The key names of a section in file order, with those of a repeated section after them.
+    std::vector<std::string> keys(const std::string& section) const;
+
 private:
     struct Section {
         std::string name;

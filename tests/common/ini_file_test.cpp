@@ -20,3 +20,18 @@ TEST(IniFile, NamesIgnoreCaseAndBadNumbersGiveDefaults)
     EXPECT_TRUE(ini.readBool("gen", "flag", false));
     EXPECT_FALSE(ini.load("/nonexistent/dir/file.ini"));
 }
+
+TEST(IniFile, SectionsAndKeysAreListedAcrossRepeatedSections)
+{
+    std::istringstream text("[gen]\nnum=2\nnam1=H\n[H]\na1=\n[GEN]\nNam2=He\n");
+    IniFile ini;
+    ini.parse(text);
+    EXPECT_EQ(ini.sectionCount(), 3u);
+    EXPECT_TRUE(ini.hasSection("h"));
+    EXPECT_FALSE(ini.hasSection("He"));
+    EXPECT_TRUE(ini.hasKey("H", "A1"));  // present, though its value is empty
+    EXPECT_FALSE(ini.hasKey("H", "b1"));
+    EXPECT_FALSE(ini.hasKey("He", "a1"));
+    EXPECT_EQ(ini.keys("gen"), (std::vector<std::string>{"num", "nam1", "Nam2"}));
+    EXPECT_TRUE(ini.keys("missing").empty());
+}
