@@ -18,8 +18,7 @@ Workbench sphere(LatticeChoice lattice, const char* lattice_a, double radius, bo
 {
     Workbench wb;
     SilentHost host;
-    fileSctRead(std::filesystem::canonical("/proc/self/exe").parent_path(), wb.elements,
-                [&](const std::string& t) { host.msgDlgErr(t); });
+    fileSctRead(std::filesystem::canonical("/proc/self/exe").parent_path(), wb.elements, host);
     BuildInputs in;
     in.latticeText = lattice_a;
     in.radiusText = num6(radius);

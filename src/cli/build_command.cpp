@@ -208,7 +208,7 @@ int runBuild(std::span<const std::string> args, ConsoleHost& host)
         return kExitSuccess;
     }
     Workbench bench;
-    if (!fileSctRead(programFolder(), bench.elements, [&](const std::string& text) { host.msgDlgErr(text); }))
+    if (!fileSctRead(programFolder(), bench.elements, host))
         return kExitRefused;
     const BuildInputs inputs = buildInputs(options, bench.elements);
     CalcSettings settings = calcSettings(options);

@@ -3,10 +3,10 @@
 // per-element data used when a model is built.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/calc_host.h"
 #include "common/ini_file.h"
 
 namespace grainex {
@@ -22,15 +22,17 @@ struct StScatEquPrm {
 };
 
 using ElementTable = std::vector<StScatEquPrm>;
-using ErrorReport = std::function<void(const std::string&)>;
 
 inline constexpr const char* kElementTableFile = "scFact.sft";
 
-// Reads directory/scFact.sft. A missing file or an empty name list is reported
-// and returns false; missing sections and keys take the defaults.
-bool fileSctRead(const std::filesystem::path& directory, ElementTable& table, const ErrorReport& msgDlgErr);
+// Reads directory/scFact.sft. A missing file or an empty name list is an error
+// box and returns false. Missing sections and keys, and values that are not
+// finite numbers, take the defaults; an element whose scattering-factor
+// coefficients were not all read gets one warning line in the log, and so does
+// a "num" larger than the file can hold, which is cut to what it holds.
+bool fileSctRead(const std::filesystem::path& directory, ElementTable& table, CalcHost& host);
 // The same from an INI file already read.
-bool sctTableFromIni(const IniFile& ini, ElementTable& table, const ErrorReport& msgDlgErr);
+bool sctTableFromIni(const IniFile& ini, ElementTable& table, CalcHost& host);
 
 // Index of the first element named exactly so, or -1.
 std::int32_t atomIndex(const std::string& name, const ElementTable& table);

@@ -122,13 +122,13 @@ TEST(Gr, TrapezoidTransformOfSOrItsTdsForm)
 TEST(Gr, CopperGrainPeaksAtTheNearestNeighbourDistance)
 {
     Workbench wb;
-    ASSERT_TRUE(fileSctRead(GRAINEX_DATA_DIR, wb.elements, [](const std::string& t) { FAIL() << t; }));
+    RecordingHost host;
+    ASSERT_TRUE(fileSctRead(GRAINEX_DATA_DIR, wb.elements, host));
     BuildInputs in;
     in.latticeText = "3.615";
     in.radiusText = "10";
     in.elemNameL = "Cu";
     in.elemIndexL = atomIndex("Cu", wb.elements);
-    RecordingHost host;
     ASSERT_EQ(wb.build(in, host), BuildStatus::Built);
     PatternSettings s;
     s.start = 1;

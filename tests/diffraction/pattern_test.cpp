@@ -16,7 +16,8 @@ constexpr double kPi = std::numbers::pi;
 ElementTable shippedTable()
 {
     ElementTable table;
-    EXPECT_TRUE(fileSctRead(GRAINEX_DATA_DIR, table, [](const std::string& t) { FAIL() << t; }));
+    RecordingHost host;
+    EXPECT_TRUE(fileSctRead(GRAINEX_DATA_DIR, table, host));
     return table;
 }
 
