@@ -13,10 +13,10 @@ namespace {
 PatternSettings defaultGrid()
 {
     PatternSettings s;
-    s.lambda = 0.56;
-    s.start = 5;
-    s.stop = 150;
-    s.step = 0.0078125;
+    s.prm.lambda = 0.56;
+    s.prm.start = 5;
+    s.prm.stop = 150;
+    s.prm.step = 0.0078125;
     return s;
 }
 
@@ -39,7 +39,7 @@ void BM_Pattern(benchmark::State& state)
         benchmark::DoNotOptimize(wb.runPattern(defaultGrid(), host));
     std::size_t bins = 0;
     for (const double n : wb.pdh.hist[0])
-        bins += n >= 1.0;
+        bins += n != 0;
     state.counters["points"] = static_cast<double>(wb.pattern.count);
     state.counters["bins"] = static_cast<double>(bins);
 }

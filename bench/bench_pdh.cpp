@@ -14,11 +14,9 @@ void runPdh(benchmark::State& state, Workbench& wb, bool oneBin, double binWidth
 {
     SilentHost host;
     const double n = static_cast<double>(wb.model.nodesIni.size());
-    for (auto _ : state) {
-        PdhParams params;
-        startPdh(wb.model, wb.pdh, binWidth, oneBin, host, params);
-        benchmark::DoNotOptimize(calcPdh(params, host));
-    }
+    const std::optional<PdhJob> job = startPdh(wb.model, binWidth, oneBin, host);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calcPdh(*job, wb.pdh, host));
     state.counters["atoms"] = n;
     state.counters["pairs/s"] =
         benchmark::Counter(n * (n - 1) / 2, benchmark::Counter::kIsIterationInvariantRate);

@@ -1,61 +1,49 @@
 #include "app/workbench.h"
 
+#include <utility>
+
 #include "histogram/pdh.h"
 
 namespace grainex {
+namespace {
+// The run of a started job, then its commit.
+template <typename Job, typename Result, typename Run>
+bool runAndCommit(const std::optional<Job>& job, Result& current, CalcHost& host, Run run)
+{
+    if (!job)
+        return false;
+    Result fresh;
+    const bool done = run(*job, fresh, host);
+    current = std::move(fresh);
+    return done;
+}
+}  // namespace
 
 BuildStatus Workbench::build(const BuildInputs& inputs, CalcHost& host)
 {
-    const BuildStatus status = buildGrain(inputs, model, host, [this] { clearResults(); });
-    if (status == BuildStatus::Built)
-        pdh.atoms = static_cast<std::uint32_t>(model.grainPrm.numOfAtoms);
-    return status;
+    return buildGrain(inputs, model, host, [this] { clearResults(); });
 }
 
 void Workbench::clearResults()
 {
-    pdh.clearData();
-    pattern.clear();
-    gr.clear();
+    pdh = StResPdh();
+    pattern = StDiffPattern();
+    gr = StGrRes();
 }
 
 bool Workbench::runPdh(const PdhSettings& settings, CalcHost& host)
 {
-    PdhParams params;
-    return startPdh(model, pdh, settings.binWidth, settings.oneBinMode, host, params) && calcPdh(params, host);
+    return runAndCommit(startPdh(model, settings.binWidth, settings.oneBinMode, host), pdh, host, calcPdh);
 }
 
-StDiffPrm patternParameters(const PatternSettings& s)
+bool Workbench::runPattern(const PatternSettings& settings, CalcHost& host)
 {
-    StDiffPrm prm;
-    prm.lambda = s.lambda;
-    prm.anode = s.anode;
-    prm.start = s.start;
-    prm.stop = s.stop;
-    prm.step = s.step;
-    prm.sWithSf = s.sWithSf;
-    prm.extrapolate = s.extrapolate;
-    return prm;
-}
-
-bool Workbench::runPattern(const PatternSettings& s, CalcHost& host)
-{
-    diffPrm = patternParameters(s);
-    diffPrm.source = &pdh;
-    diffPrm.elements = &elements;
-    if (!checkDiffPrm(diffPrm, host))
-        return false;
-    logPatternStart(host);
-    if (!calcDiffPatt(diffPrm, pattern, host))
-        return false;
-    pattern.prm = diffPrm;
-    return !s.tds || applyTds(pattern, s.ampA, s.ampB, host);
+    return runAndCommit(startPattern(pdh, elements, settings.prm, settings.tds, host), pattern, host, calcDiffPatt);
 }
 
 bool Workbench::runGr(const GrSettings& s, CalcHost& host)
 {
-    GrParams params;
-    return startGr(pattern, s.start, s.stop, s.step, s.lorch, gr, host, params) && calcGr(params, gr, host);
+    return runAndCommit(startGr(pattern, s.start, s.stop, s.step, s.lorch, host), gr, host, calcGr);
 }
 
 bool Workbench::runChain(Calculation wanted, const PdhSettings& pdhSettings, const PatternSettings& patternSettings,

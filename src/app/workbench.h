@@ -2,6 +2,7 @@
 // What the main window owns, without the window: the element table, the
 // current grain model and its results. The desktop program and the batch tool
 // drive the same operations through it.
+#include <optional>
 #include <string>
 
 #include "app/calc_chain.h"
@@ -21,13 +22,8 @@ struct PdhSettings {
 };
 
 struct PatternSettings {
-    double lambda = 0.561;
-    std::string anode = "Ag";
-    double start = 5, stop = 150, step = 0.05;  // 2θ, degrees
-    bool sWithSf = false;
-    bool extrapolate = false;
-    bool tds = false;  // damp by thermal vibration and add the diffuse background
-    std::string ampA = "1", ampB = "1";
+    StDiffPrm prm{0.561, "Ag", 5, 150, 0.05, false, false, ""};
+    std::optional<TdsAmplitudes> tds;  // damp by thermal vibration and add the diffuse background
 };
 
 struct GrSettings {
@@ -35,16 +31,11 @@ struct GrSettings {
     bool lorch = true;
 };
 
-// The pattern parameters of these settings, without source histogram and
-// element table.
-StDiffPrm patternParameters(const PatternSettings& settings);
-
 class Workbench {
 public:
     ElementTable elements;
     GrainModel model;
     StResPdh pdh;
-    StDiffPrm diffPrm;
     StDiffPattern pattern;
     StGrRes gr;
 
@@ -53,8 +44,10 @@ public:
     BuildStatus build(const BuildInputs& inputs, CalcHost& host);
     void clearResults();
 
-    // Each runs one calculation, start step and worker, on the calling thread;
-    // true when its result was produced.
+    // Each runs one calculation on the calling thread: the start step, the
+    // run into a fresh result, and the commit, which replaces the current
+    // result by the fresh one (emptied by STOP or a failure). A refused start
+    // leaves every result as it was. True when the result was produced.
     bool runPdh(const PdhSettings& settings, CalcHost& host);
     bool runPattern(const PatternSettings& settings, CalcHost& host);
     bool runGr(const GrSettings& settings, CalcHost& host);

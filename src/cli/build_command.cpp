@@ -143,7 +143,7 @@ int writeOutputs(std::vector<PlannedOutput>& outputs, Workbench& bench, const Ca
         const std::optional<Calculation> calculation = output.kind->calculation;
         // A stopped calculation has reported the stop itself.
         if (calculation && !calculated(*calculation, bench, settings, host))
-            return host.terminated() ? kExitCancelled : kExitRefused;
+            return host.terminated() && !host.failed() ? kExitCancelled : kExitRefused;
         output.kind->write(output.file->stream(), bench, settings);
         output.file->commit();
     }
@@ -183,8 +183,8 @@ void printBuildUsage(std::ostream& out)
            "  --gr FILE      the reduced pair distribution function: r, G(r)\n"
            "Pair distance histogram:\n"
            "  --bin W        bin width in angstrom (default 0.0625)\n"
-           "  --mode M       one: each distance counts at the grid point at or below it (default);\n"
-           "                 two: it is shared between the two enclosing grid points\n"
+           "  --mode M       two: each distance is shared between the two enclosing grid points\n"
+           "                 (default); one: it counts at the grid point at or below it\n"
            "Diffraction pattern by the Debye equation:\n"
            "  --lambda L     wavelength in angstrom (default 0.561, the Ag anode's)\n"
            "  --anode A      X-ray anode, sets the wavelength: Cr, Co, Cu, Mo or Ag (not with --lambda)\n"
@@ -192,7 +192,7 @@ void printBuildUsage(std::ostream& out)
            "  --extrapolate  extend the pattern down to 2theta = 0\n"
            "  --sq-with-sf   biatomic S(Q) with the scattering factors\n"
            "  --tds          damp S by thermal vibration with the amplitudes in angstrom\n"
-           "                 --amp-a U (default 1) and --amp-b U (default 1; \"\" for none)\n"
+           "                 --amp-a U (default 1) and --amp-b U (default: --amp-a; \"\" for none)\n"
            "G(r):\n"
            "  --gr-start/--gr-stop/--gr-step  r grid in angstrom (default 0, the grain's diameter, 0.01)\n"
            "  --window W     lorch (default) or boxcar\n"
@@ -213,6 +213,8 @@ int runBuild(std::span<const std::string> args, ConsoleHost& host)
     const BuildInputs inputs = buildInputs(options, bench.elements);
     CalcSettings settings = calcSettings(options);
     const std::optional<Calculation> last = lastCalculation(options);
+    if (last >= Calculation::Pattern && inputs.elemIndexL < 0)
+        throw CommandError("option --element is needed: a diffraction pattern weights the pairs by its scattering factors");
     if (!acceptedBeforeBuild(settings, last, host))
         return kExitRefused;
     std::vector<PlannedOutput> outputs = plannedOutputs(options);

@@ -45,9 +45,11 @@ void readGrid(const ParsedOptions& options, const std::string& prefix, double& s
     step = numberOption(options, prefix + "step", step);
 }
 
+// Two-bin mode by default: one-bin mode puts every distance up to a bin low,
+// which moves the lines of a pattern (the Cu 139.8° line by 2° at 0.0625 Å).
 PdhSettings pdhSettings(const ParsedOptions& options)
 {
-    PdhSettings settings;
+    PdhSettings settings{.binWidth = 0.0625, .oneBinMode = false};
     settings.binWidth = numberOption(options, "bin", settings.binWidth);
     settings.oneBinMode = choiceOption<bool>(options, "mode", kModes).value_or(settings.oneBinMode);
     return settings;
@@ -67,7 +69,7 @@ std::optional<StXRay> namedAnode(const ParsedOptions& options)
 
 // --anode sets the wavelength; --lambda names the anode whose wavelength is
 // written exactly so, else "Custom".
-void readRadiation(const ParsedOptions& options, PatternSettings& settings)
+void readRadiation(const ParsedOptions& options, StDiffPrm& settings)
 {
     const auto lambdaText = options.value("lambda");
     if (lambdaText && options.has("anode"))
@@ -81,27 +83,33 @@ void readRadiation(const ParsedOptions& options, PatternSettings& settings)
     }
 }
 
-// A vibration amplitude stays text, as the pattern reads it; it is checked here
-// so that a typing mistake ends the command before any calculation.
-std::string amplitudeOption(const ParsedOptions& options, std::string_view name, const std::string& fallback,
-                            bool mayBeEmpty)
+// The vibration amplitudes of --tds: --amp-b defaults to --amp-a, so one
+// amplitude serves both sublattices; an empty --amp-b damps with --amp-a alone.
+std::optional<TdsAmplitudes> tdsAmplitudes(const ParsedOptions& options)
 {
-    std::string text = options.valueOr(name, fallback);
-    if (!(mayBeEmpty && text.empty()) && !parseNumber(text))
-        throw CommandError(conversionError(text));
-    return text;
+    if (!options.has("tds")) {
+        if (options.has("amp-a") || options.has("amp-b"))
+            throw CommandError("options --amp-a and --amp-b need --tds");
+        return std::nullopt;
+    }
+    TdsAmplitudes amplitudes;
+    amplitudes.ampA = numberOption(options, "amp-a", amplitudes.ampA);
+    if (options.valueOr("amp-b", "x").empty())
+        amplitudes.ampB.reset();
+    else
+        amplitudes.ampB = numberOption(options, "amp-b", amplitudes.ampA);
+    return amplitudes;
 }
 
 PatternSettings patternSettings(const ParsedOptions& options)
 {
     PatternSettings settings;
-    readRadiation(options, settings);
-    readGrid(options, "", settings.start, settings.stop, settings.step);
-    settings.extrapolate = options.has("extrapolate");
-    settings.sWithSf = options.has("sq-with-sf");
-    settings.tds = options.has("tds");
-    settings.ampA = amplitudeOption(options, "amp-a", settings.ampA, false);
-    settings.ampB = amplitudeOption(options, "amp-b", settings.ampB, true);
+    StDiffPrm& prm = settings.prm;
+    readRadiation(options, prm);
+    readGrid(options, "", prm.start, prm.stop, prm.step);
+    prm.extrapolate = options.has("extrapolate");
+    prm.sWithSf = options.has("sq-with-sf");
+    settings.tds = tdsAmplitudes(options);
     return settings;
 }
 
@@ -127,7 +135,7 @@ CalcSettings calcSettings(const ParsedOptions& options)
 
 bool acceptedBeforeBuild(const CalcSettings& settings, std::optional<Calculation> last, CalcHost& host)
 {
-    if (reaches(last, Calculation::Pattern) && !checkDiffPrm(patternParameters(settings.pattern), host))
+    if (reaches(last, Calculation::Pattern) && !checkDiffPrm(settings.pattern.prm, host))
         return false;
     return !(reaches(last, Calculation::Gr) && settings.grStopGiven) || checkGrRange(settings.gr.start, settings.gr.stop, settings.gr.step, host);
 }

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "cli/gr_text.h"
-#include "cli/pattern_text.h"
-#include "cli/pdh_text.h"
+#include "diffraction/gr_text.h"
+#include "diffraction/pattern_text.h"
+#include "histogram/pdh_text.h"
 #include "model/xyz_writer.h"
 
 namespace grainex::cli {
@@ -17,17 +17,17 @@ void writeModel(std::ostream& out, const Workbench& bench, const CalcSettings&)
 
 void writePdh(std::ostream& out, const Workbench& bench, const CalcSettings&)
 {
-    writePdhText(out, bench.pdh, bench.model.grainPrm);
+    writePdhText(out, bench.pdh, bench.model.grainPrm.atomName1, bench.model.grainPrm.atomName2);
 }
 
-void writePattern(std::ostream& out, const Workbench& bench, const CalcSettings& settings)
+void writePattern(std::ostream& out, const Workbench& bench, const CalcSettings&)
 {
-    writePatternText(out, bench.pattern, settings.pattern);
+    writePatternText(out, bench.pattern);
 }
 
-void writeGr(std::ostream& out, const Workbench& bench, const CalcSettings& settings)
+void writeGr(std::ostream& out, const Workbench& bench, const CalcSettings&)
 {
-    writeGrText(out, bench.gr, settings.gr);
+    writeGrText(out, bench.gr);
 }
 
 const std::array<OutputKind, 4> kOutputKinds = {{

@@ -2,51 +2,44 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace grainex {
+namespace {
+LoopEnd loopEnd(const CalcHost& host)
+{
+    if (host.failed())
+        return LoopEnd::Failed;
+    return host.terminated() ? LoopEnd::Cancelled : LoopEnd::Finished;
+}
+}  // namespace
 
-LoopEnd runOnAllCores(CalcHost& host, const std::function<void()>& work, const std::function<void()>& progress,
-                      unsigned threads)
+LoopEnd runOnAllCores(CalcHost& host, const std::function<void()>& work, unsigned threads)
 {
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
-    std::atomic<bool> failed{false};
-    std::mutex doneMutex;
-    std::condition_variable doneSignal;
-    unsigned running = threads;
     {
         std::vector<std::jthread> workers;
         for (unsigned t = 0; t < threads; ++t) {
             workers.emplace_back([&] {
                 try {
                     work();
-                } catch (const std::exception&) {
-                    failed = true;
-                    host.terminate();
+                } catch (const std::exception& error) {
+                    host.fail(error.what());
                 }
-                std::lock_guard lock(doneMutex);
-                --running;
-                doneSignal.notify_all();
             });
         }
-        std::unique_lock lock(doneMutex);
-        while (!doneSignal.wait_for(lock, std::chrono::milliseconds(25), [&] { return running == 0; }))
-            progress();
     }
-    if (failed)
-        return LoopEnd::Failed;
-    return host.terminated() ? LoopEnd::Cancelled : LoopEnd::Finished;
+    return loopEnd(host);
 }
 
 LoopEnd parallelFor(std::size_t n, CalcHost& host, const std::function<void(std::size_t, std::size_t)>& body,
-                    std::size_t chunk, unsigned threads)
+                    const ForOptions& options)
 {
+    const std::size_t chunk = std::max<std::size_t>(options.chunk, 1);
+    unsigned threads = options.threads;
     const std::size_t chunks = (n + chunk - 1) / chunk;
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
@@ -54,16 +47,17 @@ LoopEnd parallelFor(std::size_t n, CalcHost& host, const std::function<void(std:
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     const auto work = [&] {
-        for (std::size_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks && !host.terminated();) {
+        for (std::size_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks && !host.stopRequested();) {
             const std::size_t begin = c * chunk, end = std::min(n, begin + chunk);
             body(begin, end);
-            done.fetch_add(end - begin, std::memory_order_relaxed);
+            const std::size_t finished = done.fetch_add(end - begin, std::memory_order_relaxed) + (end - begin);
+            if (options.reportsProgress)
+                host.setProgress(static_cast<std::int64_t>(finished));
         }
     };
-    const auto report = [&] { host.setProgress(static_cast<std::int64_t>(done.load(std::memory_order_relaxed))); };
-    const LoopEnd end = runOnAllCores(host, work, report, threads);
-    if (end == LoopEnd::Finished)
-        report();
+    const LoopEnd end = runOnAllCores(host, work, threads);
+    if (end == LoopEnd::Finished && options.reportsProgress)
+        host.setProgress(static_cast<std::int64_t>(n));
     return end;
 }
 
@@ -71,8 +65,8 @@ LoopEnd guardedRun(CalcHost& host, const std::function<LoopEnd()>& run)
 {
     try {
         return run();
-    } catch (const std::exception&) {
-        host.terminate();
+    } catch (const std::exception& error) {
+        host.fail(error.what());
         return LoopEnd::Failed;
     }
 }

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "common/messages.h"
+#include "common/calc_host.h"
 
 namespace grainex {
 
@@ -15,7 +15,7 @@ public:
     // Releases the old storage and allocates n elements set to value. n = 0, or
     // more than memory holds, is reported as an allocation failure and leaves
     // the array empty.
-    bool allocMem(std::size_t n, T value = T())
+    bool allocMem(std::size_t n, T value, CalcHost& host)
     {
         data_ = std::vector<T>();
         try {
@@ -26,7 +26,7 @@ public:
         } catch (const std::bad_alloc&) {
         } catch (const std::length_error&) {
         }
-        showErrorBox("allocMem failure, stdatagen", "ERROR");
+        host.msgDlgErr(kAllocFailureMessage);
         return false;
     }
     void release() { data_ = std::vector<T>(); }

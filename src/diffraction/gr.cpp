@@ -1,10 +1,13 @@
 #include "diffraction/gr.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "common/calc_run.h"
+#include "common/memory_budget.h"
 
 namespace grainex {
 
@@ -16,12 +19,10 @@ double LorchWindow::operator()(double q) const
 
 void LorchWindow::setPrm(double qMax) { prm = std::numbers::pi / qMax; }
 
-bool StGrRes::allocMem(std::uint64_t n)
+bool StGrRes::allocMem(std::uint64_t n, CalcHost& host)
 {
     count = 0;
-    const bool okR = r.allocMem(n);
-    const bool okG = g.allocMem(n);
-    if (!okR || !okG) {
+    if (!r.allocMem(n, 0.0, host) || !g.allocMem(n, 0.0, host)) {
         clear();
         return false;
     }
@@ -36,74 +37,101 @@ void StGrRes::clear()
     count = 0;
 }
 
+namespace {
+// The point count floor((stop − start)/step), as a double so that a tiny step
+// cannot overflow it.
+double grPoints(double start, double stop, double step) { return std::floor((stop - start) / step); }
+}  // namespace
+
 bool checkGrRange(double start, double stop, double step, CalcHost& host)
 {
-    const bool valid = start < stop && step > 0 && step <= stop - start;
+    const double points = grPoints(start, stop, step);
+    const bool valid = start >= 0 && start < stop && step > 0 && step <= stop - start && points <= INT32_MAX &&
+                       fitsInMemory(16 * points);
     if (!valid)
         host.msgDlgErr("ERROR. Check: start, step, stop values");
     return valid;
 }
 
-bool startGr(const StDiffPattern& pattern, double start, double stop, double step, bool lorch, StGrRes& result,
-             CalcHost& host, GrParams& params)
+std::optional<GrJob> startGr(const StDiffPattern& pattern, double start, double stop, double step, bool lorch,
+                             CalcHost& host)
 {
     if (!checkGrRange(start, stop, step, host))
-        return false;
-    params.source = &pattern;
-    params.start = start;
-    params.stop = stop;
-    params.step = step;
-    if (lorch)
-        params.window = std::make_unique<LorchWindow>();
-    else
-        params.window = std::make_unique<BoxCarWindow>();
-    result.lorch = lorch;
+        return std::nullopt;
+    if (!pattern.present()) {
+        host.msgDlgErr("There is no diffraction pattern to transform");
+        return std::nullopt;
+    }
+    const StDataGeneric<double>& s = pattern.tdsDone ? pattern.tds : pattern.sNorm;
+    GrJob job{{pattern.q.begin(), pattern.q.end()},
+              {s.begin(), s.end()},
+              start,
+              stop,
+              step,
+              static_cast<std::int32_t>(grPoints(start, stop, step)),
+              lorch};
     host.log("");
     host.log("... G(r) CALCULATIONS ...");
-    return true;
+    return job;
 }
 
 namespace {
-std::vector<double> trapezoidWeights(const StDiffPattern& p, const WindowingFunction& window)
+std::vector<double> trapezoidWeights(const GrJob& job, const WindowingFunction& window)
 {
-    const StDataGeneric<double>& s = p.tdsDone ? p.tds : p.sNorm;
-    std::vector<double> w(p.count, 0.0);
-    for (std::uint64_t k = 1; k < p.count; ++k)
-        w[k] = 0.25 * (s[k] + s[k - 1] - 2) * (p.q[k] * p.q[k] - p.q[k - 1] * p.q[k - 1]) * window(p.q[k]);
+    const std::vector<double>& s = job.s;
+    const std::vector<double>& q = job.q;
+    std::vector<double> w(q.size(), 0.0);
+    for (std::size_t k = 1; k < q.size(); ++k)
+        w[k] = 0.25 * (s[k] + s[k - 1] - 2) * (q[k] * q[k] - q[k - 1] * q[k - 1]) * window(q[k]);
     return w;
+}
+
+std::unique_ptr<WindowingFunction> makeWindow(bool lorch)
+{
+    if (lorch)
+        return std::make_unique<LorchWindow>();
+    return std::make_unique<BoxCarWindow>();
 }
 }  // namespace
 
-bool calcGr(const GrParams& params, StGrRes& result, CalcHost& host)
+bool calcGr(const GrJob& job, StGrRes& result, CalcHost& host)
 {
-    const StDiffPattern& p = *params.source;
-    if (!p.present())
+    host.beginRun();
+    result = StGrRes();
+    result.lorch = job.lorch;
+    result.start = job.start;
+    result.stop = job.stop;
+    result.step = job.step;
+    if (!result.allocMem(static_cast<std::uint64_t>(job.points), host))
         return false;
-    params.window->setPrm(p.q[p.count - 1]);
-    const double span = std::floor((params.stop - params.start) / params.step);
-    const auto nr = static_cast<std::int32_t>(std::min(span, 2e9));
-    if (nr <= 0 || !result.allocMem(static_cast<std::uint64_t>(nr)))
-        return false;
-    host.setProgressMax(nr);
-
+    host.setProgressMax(job.points);
     const LoopEnd end = guardedRun(host, [&] {
-        const std::vector<double> w = trapezoidWeights(p, *params.window);
-        double r = params.start;  // accumulated by repeated addition of the step
-        for (std::int32_t i = 0; i < nr; ++i, r += params.step)
+        const std::unique_ptr<WindowingFunction> window = makeWindow(job.lorch);
+        window->setPrm(job.q.back());
+        const std::vector<double> w = trapezoidWeights(job, *window);
+        double r = job.start;  // accumulated by repeated addition of the step
+        for (std::int32_t i = 0; i < job.points; ++i, r += job.step)
             result.r[i] = r;
-        const double* q = p.q.data();
-        const std::uint64_t n = p.count;
-        return parallelFor(static_cast<std::size_t>(nr), host, [&](std::size_t b, std::size_t e) {
+        const double* q = job.q.data();
+        const std::size_t n = job.q.size();
+        return parallelFor(static_cast<std::size_t>(job.points), host, [&](std::size_t b, std::size_t e) {
             for (std::size_t i = b; i < e; ++i) {
                 const double ri = result.r[i];
                 double sum = 0;
-                for (std::uint64_t m = 0; m < n; ++m)
+                for (std::size_t m = 0; m < n; ++m)
                     sum += w[m] * std::sin(q[m] * ri);
                 result.g[i] = 2 / std::numbers::pi * sum;
             }
         });
     });
-    return concludeRun(end, host, [&] { result.clear(); });
+    if (!concludeRun(end, host, [&] { result.clear(); }))
+        return false;
+    if (!std::all_of(result.g.begin(), result.g.end(), [](double v) { return std::isfinite(v); })) {
+        result.clear();
+        host.msgDlgErr("ERROR. G(r) holds values that are not finite numbers. Check: the pattern");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace grainex

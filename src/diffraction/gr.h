@@ -2,9 +2,15 @@
 // The reduced pair distribution function G(r) = (2/π)·∫ Q·[S(Q) − 1]·sin(Q·r) dQ,
 // the sine Fourier transform of the normalised pattern, optionally multiplied
 // by a window that damps the ripples of the finite Q range.
+//
+// A run has three steps: startGr checks the r grid and copies the pattern's Q
+// and S (caller's thread); calcGr fills a fresh result from that copy (any
+// thread); the caller then commits it in place of the current one.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/calc_host.h"
 #include "common/data_generic.h"
@@ -24,7 +30,8 @@ public:
     double prm = 0;
 };
 
-// Lorch: sin(πQ/Qmax)/(πQ/Qmax), 1 at Q = 0 (its limit), 0 at Qmax.
+// Lorch: sin(πQ/Qmax)/(πQ/Qmax), 1 at Q = 0 (its limit), 0 at Qmax
+// (E. Lorch, J. Phys. C 2 (1969) 229).
 class LorchWindow : public WindowingFunction {
 public:
     LorchWindow() : WindowingFunction("Lorch") {}
@@ -44,31 +51,35 @@ struct StGrRes {
     std::uint64_t count = 0;
     std::string fileName;  // file the result was loaded from
     bool lorch = true;     // the Lorch window was used
+    double start = 0, stop = 0, step = 0;  // the r grid it was computed on, Å
 
-    bool allocMem(std::uint64_t n);
+    bool allocMem(std::uint64_t n, CalcHost& host);
     void clear();
     bool present() const { return count != 0; }
 };
 
-struct GrParams {
-    const StDiffPattern* source = nullptr;
+// What a G(r) run owns.
+struct GrJob {
+    std::vector<double> q;  // the pattern's Q
+    std::vector<double> s;  // its S, damped by thermal vibration when that was computed
     double start = 0, stop = 0, step = 0;  // the r grid, Å
-    std::unique_ptr<WindowingFunction> window;
+    std::int32_t points = 0;
+    bool lorch = true;
 };
 
-// The r range a G(r) run accepts: start < stop and 0 < step ≤ stop − start;
-// otherwise "ERROR. Check: start, step, stop values".
+// The r range a G(r) run accepts: 0 ≤ start < stop, 0 < step ≤ stop − start,
+// at most 2^31 − 1 points that fit in memory; otherwise "ERROR. Check: start,
+// step, stop values".
 bool checkGrRange(double start, double stop, double step, CalcHost& host);
 
-// The start step: checks the r range ("ERROR. Check: start, step, stop
-// values", also for a step that is not positive), chooses the window, logs the
-// start. Returns false when nothing may start.
-bool startGr(const StDiffPattern& pattern, double start, double stop, double step, bool lorch, StGrRes& result,
-             CalcHost& host, GrParams& params);
+// The start step: checks the r range, copies what the run reads of the
+// pattern, logs the start. Nothing when nothing may start.
+std::optional<GrJob> startGr(const StDiffPattern& pattern, double start, double stop, double step, bool lorch,
+                             CalcHost& host);
 
-// The worker: G(r_i) = (2/π)·Σ_m w_m·sin(Q_m·r_i) with trapezoid weights
-// w_m = ¼·(S_m + S_{m−1} − 2)·(Q_m² − Q_{m−1}²)·W(Q_m), w_0 = 0; S is the
-// TDS-damped S when it was computed.
-bool calcGr(const GrParams& params, StGrRes& result, CalcHost& host);
+// The run: G(r_i) = (2/π)·Σ_m w_m·sin(Q_m·r_i) with trapezoid weights
+// w_m = ¼·(S_m + S_{m−1} − 2)·(Q_m² − Q_{m−1}²)·W(Q_m), w_0 = 0. Fills result
+// afresh; true when it finished with finite values.
+bool calcGr(const GrJob& job, StGrRes& result, CalcHost& host);
 
 }  // namespace grainex

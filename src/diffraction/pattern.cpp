@@ -5,8 +5,10 @@
 #include <numbers>
 #include <vector>
 
-#include "common/number_text.h"
 #include "common/calc_run.h"
+#include "common/memory_budget.h"
+#include "common/number_text.h"
+#include "diffraction/sine_table.h"
 
 namespace grainex {
 namespace {
@@ -15,43 +17,47 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr const char* kUndefinedAtoms = "Undefined atom names. Go to 'atoms selection' group box. STOP";
 constexpr const char* kZeroWidth = "Error: resPdh.binWidth=0. STOP";
 constexpr const char* kBadGrid = "ERROR. Check: start, step, stop angles and the wavelength";
+// X-ray, neutron and electron wavelengths all lie well inside this range.
+constexpr double kMinLambda = 1e-3, kMaxLambda = 100;
 // Limits that keep a run within memory: points of a pattern, entries of the sine table.
 constexpr double kMaxPoints = 1e8;
 constexpr double kMaxSineEntries = 268435456;
+// The four-Gaussian scattering factors of the International Tables (IT92,
+// vol. C, table 6.1.1.4) are fitted for sin θ/λ ≤ 2 Å⁻¹ only.
+constexpr double kScatteringTableLimit = 2.0;
 
-// sin(x) for x ≥ 0 from a table over one period, step δ = (2π/λ)·w·sin(Δθ):
-// the argument changes by at most about δ from one bin or angle to the next.
-class SineTable {
-public:
-    // M = ceil(2π/δ); the table holds M + 1 entries.
-    static double entries(double delta) { return std::ceil(kTwoPi / delta) + 1; }
+double thetaStep(const StDiffPrm& prm) { return prm.step * std::numbers::pi / 180 * 0.5; }
 
-    explicit SineTable(double delta) : table_(static_cast<std::size_t>(entries(delta)))
-    {
-        scale_ = static_cast<double>(table_.size());
-        double x = 0;  // accumulated by repeated addition of δ
-        for (auto& v : table_) {
-            v = std::sin(x);
-            x += delta;
-        }
-    }
+// The number of grid steps that fit below start: a quotient within rounding of
+// a whole number counts as that number (start 0.3, step 0.1 gives 3 points).
+double extrapolatedPoints(double start, double step)
+{
+    const double n = start / step;
+    const double nearest = std::round(n);
+    return std::abs(n - nearest) <= 1e-9 * std::max(1.0, nearest) ? nearest : std::trunc(n);
+}
 
-    double operator()(double x) const
-    {
-        double whole = 0;
-        const auto k = static_cast<std::size_t>(std::modf(x / kTwoPi, &whole) * scale_);
-        return table_[k < table_.size() ? k : table_.size() - 1];
-    }
+// The arrays of a pattern, the θ grid and the sine table.
+double patternMemoryEstimate(const AngleGrid& grid, double sineEntries)
+{
+    return 8.0 * (8.0 * static_cast<double>(grid.count()) + sineEntries);
+}
 
-private:
-    std::vector<double> table_;
-    double scale_ = 0;
-};
+double sineStep(const StDiffPrm& prm, double binWidth)
+{
+    return kTwoPi / prm.lambda * binWidth * std::sin(thetaStep(prm));
+}
+
+bool elementDefined(std::int32_t index, const ElementTable& table)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < table.size();
+}
 
 // θ of every point (radians): the extrapolated points from 0, the computed
 // ones from start/2, each by repeated addition of Δθ.
-std::vector<double> thetaGrid(const StDiffPrm& prm, const AngleGrid& grid, double dTheta)
+std::vector<double> thetaGrid(const StDiffPrm& prm, const AngleGrid& grid)
 {
+    const double dTheta = thetaStep(prm);
     std::vector<double> theta(static_cast<std::size_t>(grid.count()));
     double t = 0;
     for (std::int64_t i = 0; i < grid.nExtra; ++i, t += dTheta)
@@ -62,33 +68,40 @@ std::vector<double> thetaGrid(const StDiffPrm& prm, const AngleGrid& grid, doubl
     return theta;
 }
 
-double thetaStep(const StDiffPrm& prm) { return prm.step * std::numbers::pi / 180 * 0.5; }
+bool finite(const StDataGeneric<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool patternFinite(const StDiffPattern& p)
+{
+    return finite(p.q) && finite(p.sNorm) && finite(p.intensity) && (!p.tdsDone || finite(p.tds));
+}
 
 // The frame of both variants: grid, arrays, extrapolated points, the sine
-// table, the points spread over the cores, and the ending of a cancelled run.
+// table, the points spread over the cores, and the ending of a stopped run.
 // pointFn(i, theta, table) fills the computed point i.
 template <typename PointFn>
-bool computePattern(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host, PointFn pointFn)
+bool computePattern(const PatternJob& job, StDiffPattern& pattern, CalcHost& host, PointFn pointFn)
 {
-    const AngleGrid grid = angleGrid(prm);
-    const double dTheta = thetaStep(prm);
-    const double delta = kTwoPi / prm.lambda * prm.source->binWidth * std::sin(dTheta);
-    if (!(SineTable::entries(delta) <= kMaxSineEntries)) {
-        host.msgDlgErr("The angle step and the bin width are too small for the sine table. STOP");
-        return false;
-    }
-    if (!pattern.allocMem(static_cast<std::uint64_t>(grid.count())))
+    host.beginRun();
+    const AngleGrid grid = *angleGrid(job.prm);
+    pattern = StDiffPattern();
+    if (!pattern.allocMem(static_cast<std::uint64_t>(grid.count()), host))
         return false;
     host.setProgressMax(grid.nCalc);
     const LoopEnd end = guardedRun(host, [&] {
-        const std::vector<double> theta = thetaGrid(prm, grid, dTheta);
-        const double k0 = kTwoPi / prm.lambda;
+        const std::vector<double> theta = thetaGrid(job.prm, grid);
+        const double k0 = kTwoPi / job.prm.lambda;
         for (std::int64_t i = 0; i < grid.nExtra; ++i) {
             pattern.twoTheta[i] = 2 * theta[i];
             pattern.q[i] = 2 * k0 * std::sin(theta[i]);
             pattern.sNorm[i] = pattern.intensity[i] = pattern.fA2[i] = pattern.fB2[i] = 0;
         }
-        const SineTable table(delta);
+        SineTable table;
+        if (const LoopEnd filled = table.fill(sineStep(job.prm, job.source.binWidth), host);
+            filled != LoopEnd::Finished)
+            return filled;
         const auto first = static_cast<std::size_t>(grid.nExtra);
         return parallelFor(static_cast<std::size_t>(grid.nCalc), host, [&](std::size_t b, std::size_t e) {
             for (std::size_t i = first + b; i < first + e; ++i)
@@ -97,20 +110,78 @@ bool computePattern(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host
     });
     if (!concludeRun(end, host, [&] { pattern.clear(); }))
         return false;
-    pattern.monoatomic = prm.source->monoatomic;
+    pattern.prm = job.prm;
+    pattern.monoatomic = job.source.monoatomic;
+    pattern.atoms = job.source.atoms;
     return true;
 }
 
-// Σ n_k · sin(r_k·Q)/(r_k·Q) of one histogram term; sin(x)/x → 1 at x = 0.
+// n · sin(r·Q)/(r·Q) of one histogram term; sin(x)/x → 1 at x = 0.
 inline double debyeTerm(double n, double r, double q, const SineTable& sine)
 {
     const double x = r * q;
     return x != 0 ? n * sine(x) / x : n;
 }
 
-bool elementDefined(std::int32_t index, const ElementTable& table)
+// The bins a sum runs over, in increasing order: those where any histogram
+// is non-zero.
+std::vector<std::size_t> occupiedBins(const StResPdh& src)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < table.size();
+    std::vector<std::size_t> bins;
+    for (std::size_t k = 0; k < src.nbins(); ++k)
+        if (std::any_of(src.hist.begin(), src.hist.end(), [k](const auto& h) { return h[k] != 0; }))
+            bins.push_back(k);
+    return bins;
+}
+
+bool checkSource(const StResPdh& src, const ElementTable& elements, CalcHost& host)
+{
+    if (!elementDefined(src.elemA, elements) || (!src.monoatomic && !elementDefined(src.elemB, elements))) {
+        host.msgDlgErr(kUndefinedAtoms);
+        return false;
+    }
+    if (src.binWidth == 0) {
+        host.msgDlgErr(kZeroWidth);
+        return false;
+    }
+    if (!src.monoatomic && occupiedBins(src).empty()) {
+        host.msgDlgErr("Error: idStart<idStop. STOP");
+        return false;
+    }
+    return true;
+}
+
+// The sine table and the memory of the whole run, which depend on the bin width.
+bool checkRunSize(const StDiffPrm& prm, double binWidth, CalcHost& host)
+{
+    const double entries = SineTable::entries(sineStep(prm, binWidth));
+    if (!(entries <= kMaxSineEntries)) {
+        host.msgDlgErr("The angle step and the bin width are too small for the sine table. STOP");
+        return false;
+    }
+    if (!fitsInMemory(patternMemoryEstimate(*angleGrid(prm), entries))) {
+        host.msgDlgErr(kAllocFailureMessage);
+        return false;
+    }
+    return true;
+}
+
+bool checkAmplitudes(const std::optional<TdsAmplitudes>& tds, const StScatEquPrm& a, const StScatEquPrm& b,
+                     CalcHost& host)
+{
+    if (!tds || std::isfinite(tdsMeanSquare(*tds, a, b)))
+        return true;
+    host.msgDlgErr("ERROR. Check: the vibration amplitudes");
+    return false;
+}
+
+void warnBeyondScatteringTables(const StDiffPrm& prm, CalcHost& host)
+{
+    const double sMax = std::sin(prm.stop * 0.5 * std::numbers::pi / 180) / prm.lambda;
+    if (sMax > kScatteringTableLimit)
+        host.log("WARNING: sin(θ)/λ reaches " + num6(sMax) +
+                 " Å⁻¹, beyond the 2 Å⁻¹ of the scattering-factor tables: f(s) turns negative there for light "
+                 "elements");
 }
 
 }  // namespace
@@ -124,14 +195,16 @@ std::ostream& operator<<(std::ostream& out, const StDiffPrm& prm)
     return out << "lambda: " << prm.lambda;
 }
 
-bool StDiffPattern::allocMem(std::uint64_t n)
+bool StDiffPattern::allocMem(std::uint64_t n, CalcHost& host)
 {
     monoatomic = true;
     tdsDone = false;
     count = 0;
     for (auto* a : {&twoTheta, &sNorm, &q, &intensity, &fA2, &fB2, &tds})
-        if (!a->allocMem(n))
+        if (!a->allocMem(n, 0.0, host)) {
+            clear();
             return false;
+        }
     count = n;
     return true;
 }
@@ -144,61 +217,86 @@ void StDiffPattern::clear()
     tdsDone = false;
 }
 
-AngleGrid angleGrid(const StDiffPrm& prm)
+std::optional<AngleGrid> angleGrid(const StDiffPrm& prm)
 {
-    AngleGrid grid;
-    const double n = 2 * std::floor((prm.stop / 2 - prm.start / 2) / prm.step);
-    grid.nCalc = std::isfinite(n) ? static_cast<std::int64_t>(static_cast<std::int32_t>(std::clamp(n, -2e9, 2e9))) : 0;
-    grid.nExtra = prm.extrapolate ? static_cast<std::int64_t>(std::trunc(prm.start / prm.step)) : 0;
-    return grid;
+    const bool ranges = prm.lambda >= kMinLambda && prm.lambda <= kMaxLambda && prm.step > 0 && prm.start >= 0 &&
+                        prm.start < prm.stop && prm.stop <= 180;
+    if (!ranges)
+        return std::nullopt;
+    const double nCalc = 2 * std::floor((prm.stop / 2 - prm.start / 2) / prm.step);
+    const double nExtra = prm.extrapolate ? extrapolatedPoints(prm.start, prm.step) : 0;
+    // Checked as doubles: a tiny step gives counts no integer holds.
+    if (!(nCalc > 0 && nCalc + nExtra <= kMaxPoints))
+        return std::nullopt;
+    return AngleGrid{static_cast<std::int64_t>(nCalc), static_cast<std::int64_t>(nExtra)};
 }
 
 bool checkDiffPrm(const StDiffPrm& prm, CalcHost& host)
 {
-    const AngleGrid grid = angleGrid(prm);
-    const bool valid = prm.lambda > 0 && prm.step > 0 && prm.start >= 0 && prm.stop <= 360 && grid.nCalc > 0 &&
-                       grid.nExtra >= 0 && static_cast<double>(grid.count()) <= kMaxPoints;
-    if (!valid)
+    const auto grid = angleGrid(prm);
+    if (!grid || !fitsInMemory(patternMemoryEstimate(*grid, 0))) {
         host.msgDlgErr(kBadGrid);
-    return valid;
+        return false;
+    }
+    return true;
 }
 
-void logPatternStart(CalcHost& host)
+double tdsMeanSquare(const TdsAmplitudes& amplitudes, const StScatEquPrm& elementA, const StScatEquPrm& elementB)
 {
+    const double a2 = amplitudes.ampA * amplitudes.ampA;
+    if (!amplitudes.ampB)
+        return a2;
+    const double fA0 = electronScatEqu(elementA, 0), fB0 = electronScatEqu(elementB, 0);
+    return (a2 * fA0 + *amplitudes.ampB * *amplitudes.ampB * fB0) / (fA0 + fB0);
+}
+
+std::optional<PatternJob> startPattern(const StResPdh& pdh, const ElementTable& elements, const StDiffPrm& prm,
+                                       const std::optional<TdsAmplitudes>& tds, CalcHost& host)
+{
+    if (!checkDiffPrm(prm, host) || !checkSource(pdh, elements, host) || !checkRunSize(prm, pdh.binWidth, host))
+        return std::nullopt;
+    PatternJob job{prm, pdh, elements[static_cast<std::size_t>(pdh.elemA)], {}, tds};
+    // A monoatomic model has its one element on both sublattices.
+    job.elementB = pdh.monoatomic ? job.elementA : elements[static_cast<std::size_t>(pdh.elemB)];
+    if (!checkAmplitudes(tds, job.elementA, job.elementB, host))
+        return std::nullopt;
+    warnBeyondScatteringTables(prm, host);
     host.log("  ");
     host.log("... Diffraction CALCULATIONS ...");
+    return job;
 }
 
-bool calcDiffPatt(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host)
+bool calcDiffPatt(const PatternJob& job, StDiffPattern& pattern, CalcHost& host)
 {
-    return prm.source->monoatomic ? calcDiffPattMono(prm, pattern, host) : calcDiffPattBi(prm, pattern, host);
+    const bool done =
+        job.source.monoatomic ? calcDiffPattMono(job, pattern, host) : calcDiffPattBi(job, pattern, host);
+    if (!done)
+        return false;
+    if (job.tds) {
+        applyTds(pattern, tdsMeanSquare(*job.tds, job.elementA, job.elementB));
+        pattern.amplitudes = *job.tds;
+    }
+    if (!patternFinite(pattern)) {
+        pattern.clear();
+        host.msgDlgErr("ERROR. The pattern holds values that are not finite numbers. Check: the wavelength, "
+                       "the angles and the vibration amplitudes");
+        return false;
+    }
+    return true;
 }
 
-bool calcDiffPattMono(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host)
+bool calcDiffPattMono(const PatternJob& job, StDiffPattern& pattern, CalcHost& host)
 {
-    const StResPdh& src = *prm.source;
-    if (!elementDefined(src.elemA, *prm.elements)) {
-        host.msgDlgErr(kUndefinedAtoms);
-        return false;
-    }
-    if (src.binWidth == 0) {
-        host.msgDlgErr(kZeroWidth);
-        return false;
-    }
-    // Bins holding less than one pair take no part in the sum.
-    std::vector<std::size_t> bins;
-    for (std::size_t k = 0; k < src.nbins(); ++k)
-        if (src.hist[0][k] >= 1.0)
-            bins.push_back(k);
-    const StScatEquPrm& element = (*prm.elements)[static_cast<std::size_t>(src.elemA)];
+    const StResPdh& src = job.source;
+    const std::vector<std::size_t> bins = occupiedBins(src);
     const double n = src.atoms;
-    const double k0 = kTwoPi / prm.lambda;
+    const double k0 = kTwoPi / job.prm.lambda;
     const double* h = src.hist[0].data();
     const double* r = src.distances.data();
-    return computePattern(prm, pattern, host, [&](std::size_t i, double theta, const SineTable& sine) {
-        const double s = std::sin(theta) / prm.lambda;
+    return computePattern(job, pattern, host, [&](std::size_t i, double theta, const SineTable& sine) {
+        const double s = std::sin(theta) / job.prm.lambda;
         const double q = 2 * k0 * std::sin(theta);
-        const double f = electronScatEqu(element, s);
+        const double f = electronScatEqu(job.elementA, s);
         pattern.q[i] = q;
         pattern.twoTheta[i] = 2 * theta;
         pattern.fA2[i] = f * f;
@@ -210,36 +308,18 @@ bool calcDiffPattMono(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& ho
     });
 }
 
-bool calcDiffPattBi(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host)
+bool calcDiffPattBi(const PatternJob& job, StDiffPattern& pattern, CalcHost& host)
 {
-    const StResPdh& src = *prm.source;
-    if (!elementDefined(src.elemA, *prm.elements) || !elementDefined(src.elemB, *prm.elements)) {
-        host.msgDlgErr(kUndefinedAtoms);
-        return false;
-    }
-    if (src.binWidth == 0) {
-        host.msgDlgErr(kZeroWidth);
-        return false;
-    }
+    const StResPdh& src = job.source;
     const double *aa = src.hist[0].data(), *ab = src.hist[1].data(), *bb = src.hist[2].data();
-    const auto occupied = [&](std::size_t k) { return aa[k] != 0 || ab[k] != 0 || bb[k] != 0; };
-    std::vector<std::size_t> bins;  // idStart … idStop without the all-zero bins
-    for (std::size_t k = 0; k < src.nbins(); ++k)
-        if (occupied(k))
-            bins.push_back(k);
-    if (bins.empty()) {
-        host.msgDlgErr("Error: idStart<idStop. STOP");
-        return false;
-    }
-    const StScatEquPrm& elementA = (*prm.elements)[static_cast<std::size_t>(src.elemA)];
-    const StScatEquPrm& elementB = (*prm.elements)[static_cast<std::size_t>(src.elemB)];
+    const std::vector<std::size_t> bins = occupiedBins(src);  // idStart … idStop without the all-zero bins
     const double n = src.atoms;
-    const double k0 = kTwoPi / prm.lambda;
+    const double k0 = kTwoPi / job.prm.lambda;
     const double* r = src.distances.data();
-    return computePattern(prm, pattern, host, [&](std::size_t i, double theta, const SineTable& sine) {
-        const double s = std::sin(theta) / prm.lambda;
+    return computePattern(job, pattern, host, [&](std::size_t i, double theta, const SineTable& sine) {
+        const double s = std::sin(theta) / job.prm.lambda;
         const double q = 2 * k0 * std::sin(theta);
-        const double fa = electronScatEqu(elementA, s), fb = electronScatEqu(elementB, s);
+        const double fa = electronScatEqu(job.elementA, s), fb = electronScatEqu(job.elementB, s);
         pattern.q[i] = q;
         pattern.twoTheta[i] = 2 * theta;
         pattern.fA2[i] = fa * fa;
@@ -254,27 +334,12 @@ bool calcDiffPattBi(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host
         const double num = fa * fa * sAA + fb * fb * sBB + fa * fb * sAB;
         pattern.intensity[i] = (n / 2) * (fa * fa + fb * fb) + 2 * num;
         pattern.sNorm[i] =
-            prm.sWithSf ? 1 + num / ((fa * fa + fb * fb) * n / 4) : 1 + (2 / n) * (sAA + sAB + sBB);
+            job.prm.sWithSf ? 1 + num / ((fa * fa + fb * fb) * n / 4) : 1 + (2 / n) * (sAA + sAB + sBB);
     });
 }
 
-bool applyTds(StDiffPattern& pattern, const std::string& ampAText, const std::string& ampBText, CalcHost& host)
+void applyTds(StDiffPattern& pattern, double u2)
 {
-    const auto ampA = parseNumber(ampAText);
-    const auto ampB = ampBText.empty() ? std::optional<double>(0.0) : parseNumber(ampBText);
-    if (!ampA || !ampB) {
-        host.msgDlgErr(conversionError(!ampA ? ampAText : ampBText));
-        return false;
-    }
-    const StResPdh& src = *pattern.prm.source;
-    const ElementTable& elements = *pattern.prm.elements;
-    double u2 = *ampA * *ampA;
-    if (!ampBText.empty()) {
-        // Both kinds weighted by f(0); a monoatomic pattern has one kind on both sublattices.
-        const double fA0 = electronScatEqu(elements[static_cast<std::size_t>(src.elemA)], 0);
-        const double fB0 = src.monoatomic ? fA0 : electronScatEqu(elements[static_cast<std::size_t>(src.elemB)], 0);
-        u2 = (*ampA * *ampA * fA0 + *ampB * *ampB * fB0) / (fA0 + fB0);
-    }
     const double piOverLambda = std::numbers::pi / pattern.prm.lambda;
     for (std::uint64_t k = 0; k < pattern.count; ++k) {
         const double sinHalf = std::sin(pattern.twoTheta[k] / 2);
@@ -282,7 +347,6 @@ bool applyTds(StDiffPattern& pattern, const std::string& ampAText, const std::st
         pattern.tds[k] = pattern.sNorm[k] * e + 1 - e;
     }
     pattern.tdsDone = true;
-    return true;
 }
 
 }  // namespace grainex

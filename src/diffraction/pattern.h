@@ -5,7 +5,13 @@
 // with the atomic scattering factors of the element table, on a grid of
 // scattering angles; optionally extended down to 2θ = 0 and damped by thermal
 // vibration with the thermal diffuse background added (TDS).
+//
+// A run has three steps: startPattern checks the inputs and copies the
+// histogram and the two elements it needs (caller's thread); calcDiffPatt
+// fills a fresh pattern from that copy (any thread); the caller then commits
+// the fresh pattern in place of the current one.
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,15 +26,20 @@ struct StDiffPrm {
     double lambda = 0;  // wavelength, Å
     std::string anode;
     double start = 0, stop = 0, step = 0;  // 2θ grid, degrees
-    bool sWithSf = false;      // biatomic S includes the scattering factors
-    bool extrapolate = false;  // extend the grid down to 2θ = 0
-    const StResPdh* source = nullptr;
-    const ElementTable* elements = nullptr;
-    std::string fileName;  // file the pattern was loaded from
+    bool sWithSf = false;                  // biatomic S includes the scattering factors
+    bool extrapolate = false;              // extend the grid down to 2θ = 0
+    std::string fileName;                  // file the pattern was loaded from
 };
 
 // Parameter summary: lines end with CR LF, none after the wavelength.
 std::ostream& operator<<(std::ostream& out, const StDiffPrm& prm);
+
+// Mean vibration amplitudes of the atoms of kind A and B, Å. Without ampB the
+// damping uses ampA alone; with it both kinds are weighted by their f(0).
+struct TdsAmplitudes {
+    double ampA = 1;
+    std::optional<double> ampB = 1.0;
+};
 
 struct StDiffPattern {
     StDataGeneric<double> twoTheta;   // radians
@@ -42,8 +53,10 @@ struct StDiffPattern {
     StDiffPrm prm;
     bool monoatomic = true;
     bool tdsDone = false;
+    TdsAmplitudes amplitudes;  // of the TDS step, when tdsDone
+    std::uint32_t atoms = 0;   // atoms of the model whose histogram it was computed from
 
-    bool allocMem(std::uint64_t n);
+    bool allocMem(std::uint64_t n, CalcHost& host);
     void clear();
     bool present() const { return count != 0; }
 };
@@ -55,23 +68,43 @@ struct AngleGrid {
     std::int64_t nExtra = 0;
     std::int64_t count() const { return nExtra + nCalc; }
 };
-AngleGrid angleGrid(const StDiffPrm& prm);
+// Nothing when the parameters give no usable grid (see checkDiffPrm).
+std::optional<AngleGrid> angleGrid(const StDiffPrm& prm);
 
-// Checks the wavelength and angle grid before a run; the message names the fault.
+// Checks the wavelength and the angle grid before a run: 0.001 Å ≤ λ ≤ 100 Å,
+// 0 ≤ start < stop ≤ 180°, a positive step, at most 10^8 points that fit in
+// memory; otherwise "ERROR. Check: start, step, stop angles and the
+// wavelength".
 bool checkDiffPrm(const StDiffPrm& prm, CalcHost& host);
 
-// The start step's log lines.
-void logPatternStart(CalcHost& host);
+// What a pattern run owns.
+struct PatternJob {
+    StDiffPrm prm;
+    StResPdh source;                   // a copy of the histogram
+    StScatEquPrm elementA, elementB;   // elementB only for a biatomic source
+    std::optional<TdsAmplitudes> tds;  // the TDS step, when asked for
+};
 
-// The worker: calcDiffPattMono or calcDiffPattBi by the source's flag. The
-// pattern keeps its previous contents when the run is refused.
-bool calcDiffPatt(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host);
-bool calcDiffPattMono(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host);
-bool calcDiffPattBi(const StDiffPrm& prm, StDiffPattern& pattern, CalcHost& host);
+// The start step: checks the parameters, the histogram's elements and bin
+// width and the vibration amplitudes, each with its message; warns in the log
+// when sin θ/λ passes the range of the scattering-factor tables; logs the
+// start and returns the run's copy of its inputs. Nothing else changes.
+std::optional<PatternJob> startPattern(const StResPdh& pdh, const ElementTable& elements, const StDiffPrm& prm,
+                                       const std::optional<TdsAmplitudes>& tds, CalcHost& host);
 
-// Thermal vibration: S·e + 1 − e with e = exp(−u²Q²/2). ampA and ampB are the
-// amplitude texts of the vibration settings; a non-empty ampB weights the two
-// kinds by their f(0).
-bool applyTds(StDiffPattern& pattern, const std::string& ampA, const std::string& ampB, CalcHost& host);
+// The run: calcDiffPattMono or calcDiffPattBi by the source's flag, then the
+// TDS step. Fills pattern afresh; true when it finished with finite values,
+// false (pattern empty) otherwise.
+bool calcDiffPatt(const PatternJob& job, StDiffPattern& pattern, CalcHost& host);
+bool calcDiffPattMono(const PatternJob& job, StDiffPattern& pattern, CalcHost& host);
+bool calcDiffPattBi(const PatternJob& job, StDiffPattern& pattern, CalcHost& host);
+
+// Thermal vibration: S·e + 1 − e. e = exp(−u²Q²/2) is the Debye–Waller
+// factor of uncorrelated isotropic vibrations of amplitude u; the 1 − e term
+// returns the intensity it takes from the interference terms as a flat
+// diffuse background, so that S still tends to 1 at large Q.
+// u² = ampA², or (ampA²·f_A(0) + ampB²·f_B(0)) / (f_A(0) + f_B(0)).
+void applyTds(StDiffPattern& pattern, double u2);
+double tdsMeanSquare(const TdsAmplitudes& amplitudes, const StScatEquPrm& elementA, const StScatEquPrm& elementB);
 
 }  // namespace grainex

@@ -3,7 +3,6 @@
 // on the grid point at or below the distance; two-bin mode shares it linearly
 // between the two enclosing grid points, so that reading element k as the count
 // at r_k gives an unbiased position.
-#include <cmath>
 #include <cstdint>
 
 #include "common/calc_host.h"
@@ -11,20 +10,32 @@
 namespace grainex {
 
 // The two rules, shared by the binning objects and the parallel pair loops.
+
+// x = distance / w, held below 2^31 so that it converts to a bin index: a
+// distance beyond that many bins, an infinite one or one that is not a number
+// lands past the end of every histogram instead of converting undefined.
+inline double binPosition(double distance, double invWidth)
+{
+    constexpr double kLimit = 2147483647.0;
+    const double x = distance * invWidth;
+    return x < kLimit ? x : kLimit;
+}
+
 inline std::uint32_t oneBinIndex(double distance, double invWidth)
 {
-    return static_cast<std::uint32_t>(distance * invWidth);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(binPosition(distance, invWidth)));
 }
 
 struct TwoBinShare {
     std::uint32_t k;  // lower grid point; the upper one gets fraction, the lower 1 - fraction
     double fraction;
 };
+// x − trunc(x) is the fractional part modf gives for 0 ≤ x < 2^31.
 inline TwoBinShare twoBinShare(double distance, double invWidth)
 {
-    double whole = 0;
-    const double fraction = std::modf(distance * invWidth, &whole);
-    return {static_cast<std::uint32_t>(whole), fraction};
+    const double x = binPosition(distance, invWidth);
+    const auto whole = static_cast<std::int32_t>(x);
+    return {static_cast<std::uint32_t>(whole), x - static_cast<double>(whole)};
 }
 
 constexpr int kWarningToneHz = 200;

@@ -31,8 +31,7 @@ void oneBinIndices(const double* __restrict x, const double* __restrict y, const
 {
     for (std::uint64_t j = 0; j < n; ++j) {
         const double dx = x[j] - xi, dy = y[j] - yi, dz = z[j] - zi;
-        const double d = __builtin_sqrt((dx * dx + dy * dy) + dz * dz);
-        const auto k = static_cast<std::uint32_t>(static_cast<std::int32_t>(d * invWidth));
+        const std::uint32_t k = oneBinIndex(__builtin_sqrt((dx * dx + dy * dy) + dz * dz), invWidth);
         out[j] = k < binCount ? k : binCount;
     }
 }
@@ -48,28 +47,11 @@ void twoBinShares(const double* __restrict x, const double* __restrict y, const 
     const std::uint32_t lastLower = binCount - 1;
     for (std::uint64_t j = 0; j < n; ++j) {
         const double dx = x[j] - xi, dy = y[j] - yi, dz = z[j] - zi;
-        const double v = __builtin_sqrt((dx * dx + dy * dy) + dz * dz) * invWidth;
-        const auto k = static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
-        // x - trunc(x) is the fractional part modf gives for 0 ≤ x < 2^31.
-        fraction[j] = v - static_cast<double>(static_cast<std::int32_t>(v));
-        out[j] = k < lastLower ? k : binCount;
+        const TwoBinShare share = twoBinShare(__builtin_sqrt((dx * dx + dy * dy) + dz * dz), invWidth);
+        fraction[j] = share.fraction;
+        out[j] = share.k < lastLower ? share.k : binCount;
     }
 }
-
-struct Coordinates {
-    std::vector<double> x, y, z;
-    explicit Coordinates(const NodeList& nodes)
-    {
-        x.reserve(nodes.size());
-        y.reserve(nodes.size());
-        z.reserve(nodes.size());
-        for (const auto& node : nodes) {
-            x.push_back(node.x);
-            y.push_back(node.y);
-            z.push_back(node.z);
-        }
-    }
-};
 
 // A chunk of rows of one block.
 struct WorkItem {
@@ -119,7 +101,7 @@ public:
         return (std::size_t(binCount) + 2) * (oneBinMode ? sizeof(std::uint32_t) + sizeof(std::uint64_t) : sizeof(double));
     }
 
-    void binRowOneBin(const Coordinates& c, std::uint64_t i, std::uint64_t c0, std::uint64_t c1, double invWidth,
+    void binRowOneBin(const PairCoordinates& c, std::uint64_t i, std::uint64_t c0, std::uint64_t c1, double invWidth,
                       std::uint32_t binCount, std::size_t target, RowScratch& scratch)
     {
         std::uint32_t* counts = counts_.data() + target * stride_;
@@ -130,7 +112,7 @@ public:
             ++counts[scratch.index[j]];
     }
 
-    void binRowTwoBin(const Coordinates& c, std::uint64_t i, std::uint64_t c0, std::uint64_t c1, double invWidth,
+    void binRowTwoBin(const PairCoordinates& c, std::uint64_t i, std::uint64_t c0, std::uint64_t c1, double invWidth,
                       std::uint32_t binCount, std::size_t target, RowScratch& scratch)
     {
         double* shares = shares_.data() + target * stride_;
@@ -204,9 +186,10 @@ std::size_t laneCount(std::size_t targets, const PairBinning& binning)
 
 class PairRun {
 public:
-    PairRun(const NodeList& nodes, std::span<const PairBlock> blocks, const PairBinning& binning,
-            std::span<double* const> histograms, CalcHost& host)
-        : coords_(nodes), items_(splitIntoWork(blocks)), binning_(binning), histograms_(histograms), host_(host)
+    PairRun(const PairCoordinates& coords, std::span<const PairBlock> blocks, const PairBinning& binning,
+            std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host)
+        : coords_(coords), items_(splitIntoWork(blocks)), binning_(binning), histograms_(histograms), scale_(scale),
+          host_(host)
     {
         const std::size_t lanes = laneCount(histograms.size(), binning);
         for (std::size_t l = 0; l < lanes; ++l)
@@ -220,11 +203,11 @@ public:
         const double invWidth = 1.0 / binning_.binWidth;
         const std::size_t lanes = lanes_.size();
         for (std::size_t lane; (lane = nextLane_.fetch_add(1, std::memory_order_relaxed)) < lanes;) {
-            for (std::size_t next = lane; next < items_.size() && !host_.terminated(); next += lanes) {
+            for (std::size_t next = lane; next < items_.size() && !host_.stopRequested(); next += lanes) {
                 const WorkItem& item = items_[next];
                 lanes_[lane]->prepareFor(item.pairs);
                 binItem(item, *lanes_[lane], invWidth, *scratch);
-                pairsDone_.fetch_add(item.pairs, std::memory_order_relaxed);
+                reportProgress(pairsDone_.fetch_add(item.pairs, std::memory_order_relaxed) + item.pairs);
             }
         }
     }
@@ -238,7 +221,11 @@ public:
         return dropped;
     }
 
-    std::uint64_t pairsDone() const { return pairsDone_.load(std::memory_order_relaxed); }
+    // The position of the gauge: trunc(pairs done × inc).
+    void reportProgress(std::uint64_t pairs)
+    {
+        host_.setProgress(static_cast<std::int64_t>(static_cast<double>(pairs) * scale_.inc));
+    }
 
 private:
     void binItem(const WorkItem& item, LaneHistograms& lane, double invWidth, RowScratch& scratch)
@@ -258,22 +245,24 @@ private:
         }
     }
 
-    Coordinates coords_;
+    const PairCoordinates& coords_;
     std::vector<WorkItem> items_;
     PairBinning binning_;
     std::span<double* const> histograms_;
+    PairProgressScale scale_;
     CalcHost& host_;
     std::vector<std::unique_ptr<LaneHistograms>> lanes_;
     std::atomic<std::size_t> nextLane_{0};
     std::atomic<std::uint64_t> pairsDone_{0};
 };
 
-void reportProgress(CalcHost& host, std::uint64_t pairs, const PairProgressScale& scale)
-{
-    host.setProgress(static_cast<std::int64_t>(static_cast<double>(pairs) * scale.inc));
-}
 
 }  // namespace
+
+std::size_t binPairsMemory(std::size_t targets, const PairBinning& binning)
+{
+    return laneCount(targets, binning) * targets * LaneHistograms::bytesPerTarget(binning.binCount, binning.oneBinMode);
+}
 
 std::uint64_t pairCount(const PairBlock& block)
 {
@@ -301,16 +290,32 @@ PairProgressScale pairProgressScale(std::uint64_t atoms)
     return scale;
 }
 
-LoopEnd binPairs(const NodeList& nodes, std::span<const PairBlock> blocks, const PairBinning& binning,
+PairCoordinates PairCoordinates::of(const NodeList& nodes)
+{
+    PairCoordinates c;
+    c.x.reserve(nodes.size());
+    c.y.reserve(nodes.size());
+    c.z.reserve(nodes.size());
+    for (const auto& node : nodes) {
+        c.x.push_back(node.x);
+        c.y.push_back(node.y);
+        c.z.push_back(node.z);
+    }
+    return c;
+}
+
+LoopEnd binPairs(const PairCoordinates& coords, std::span<const PairBlock> blocks, const PairBinning& binning,
                  std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host,
                  unsigned threads)
 {
-    PairRun run(nodes, blocks, binning, histograms, host);
-    const auto report = [&] { reportProgress(host, run.pairsDone(), scale); };
-    const LoopEnd end = runOnAllCores(host, [&] { run.work(); }, report, threads);
+    PairRun run(coords, blocks, binning, histograms, scale, host);
+    const LoopEnd end = runOnAllCores(host, [&] { run.work(); }, threads);
     if (end != LoopEnd::Finished)
         return end;
-    report();
+    std::uint64_t pairs = 0;
+    for (const PairBlock& block : blocks)
+        pairs += pairCount(block);
+    run.reportProgress(pairs);
     if (run.addInto() > 0)
         host.warningTone(kWarningToneHz, kWarningToneMs);
     return end;

@@ -14,6 +14,14 @@
 
 namespace grainex {
 
+// The positions of a model's atoms, copied for a run: the run owns them, so the
+// model may change while it bins, and the loops read three flat arrays.
+struct PairCoordinates {
+    std::vector<double> x, y, z;
+    static PairCoordinates of(const NodeList& nodes);
+    std::uint64_t size() const { return x.size(); }
+};
+
 // A set of pairs binned into one histogram: rows × columns, or, for a
 // triangle, the pairs (i, j) with j > i of the same range.
 struct PairBlock {
@@ -39,13 +47,17 @@ struct PairBinning {
     std::uint32_t binCount;
 };
 
+// Bytes the lanes of binPairs take for that many histograms.
+std::size_t binPairsMemory(std::size_t targets, const PairBinning& binning);
+
 // Adds every pair distance of the blocks to histograms[block.target] (each
-// binCount long, zero-filled by the caller). Progress goes to the host as
-// trunc(pairs done × scale.inc); STOP ends the run within a few rows. A
+// binCount long, zero-filled by the caller). After every few rows the
+// position trunc(pairs done × scale.inc) goes to the host, and STOP is
+// polled. A
 // distance beyond the histogram is dropped, with one warning tone per run.
-// Failed: a thread could not get its memory; STOP has been set for the others.
-LoopEnd binPairs(const NodeList& nodes, std::span<const PairBlock> blocks, const PairBinning& binning,
-                     std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host,
-                     unsigned threads = 0);
+// Failed: a thread could not get its memory; the others have stopped too.
+LoopEnd binPairs(const PairCoordinates& coords, std::span<const PairBlock> blocks, const PairBinning& binning,
+                 std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host,
+                 unsigned threads = 0);
 
 }  // namespace grainex

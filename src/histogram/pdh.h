@@ -2,34 +2,45 @@
 // The pair distance histogram of a grain model: every unordered atom pair's
 // distance on the grid r_k = k·w; three partial histograms (A–A, A–B, B–B) for
 // a biatomic model whose atoms of kind A come first.
+//
+// A run has three steps: startPdh checks the inputs and takes a snapshot of
+// the model (caller's thread); calcPdh fills a fresh result from that snapshot
+// (any thread); the caller then commits the fresh result in place of the
+// current one. The model may change while the run works.
 #include <cstdint>
+#include <optional>
 
 #include "common/calc_host.h"
+#include "histogram/pair_loops.h"
 #include "histogram/res_pdh.h"
 #include "model/grain_model.h"
 
 namespace grainex {
 
-struct PdhParams {  // the run parameters the start step hands to the worker
-    const NodeList* nodes = nullptr;
-    StResPdh* result = nullptr;
-    double maxDist = 0;  // the model's diameter: no pair distance exceeds it
+struct PdhJob {
+    PairCoordinates coords;  // the atoms, kind A first
+    std::int32_t elemFirst = -1, elemLast = -1;  // element of the first and of the last atom
+    std::uint32_t atoms = 0, atomsA = 0;
+    double binWidth = 0;
+    std::uint32_t nbins = 0;
+    bool monoatomic = true;
+    bool oneBinMode = true;
 };
 
 // floor(maxDist / w + 2): every distance ≤ maxDist then has both of its two-bin
 // grid points in the histogram. 0 when the quotient is not a usable count.
 std::uint32_t pdhBinCount(double maxDist, double binWidth);
 
-// The start step: sets the result's run parameters, logs the start and returns
-// the worker's parameters. A negative or non-numeric bin width is refused here
-// (false, with a message); a width of 0 is refused by the run itself.
-bool startPdh(const GrainModel& model, StResPdh& result, double binWidth, bool oneBinMode, CalcHost& host,
-              PdhParams& params);
+// The start step: refuses a bin width that is not positive, a missing model
+// and a histogram that does not fit in memory, each with its message; logs the
+// start and returns the run's snapshot. Nothing else changes.
+std::optional<PdhJob> startPdh(const GrainModel& model, double binWidth, bool oneBinMode, CalcHost& host);
 
-// The worker: calcPdhMono or calcPdhBi by the result's monoatomic flag.
-// Returns true when the result was filled.
-bool calcPdh(const PdhParams& params, CalcHost& host);
-bool calcPdhMono(const PdhParams& params, CalcHost& host);
-bool calcPdhBi(const PdhParams& params, CalcHost& host);
+// The run: calcPdhMono or calcPdhBi by the job's monoatomic flag. Fills
+// result afresh; true when it finished, false (result empty) when STOP or a
+// failure ended it.
+bool calcPdh(const PdhJob& job, StResPdh& result, CalcHost& host);
+bool calcPdhMono(const PdhJob& job, StResPdh& result, CalcHost& host);
+bool calcPdhBi(const PdhJob& job, StResPdh& result, CalcHost& host);
 
 }  // namespace grainex

@@ -2,15 +2,15 @@
 
 namespace grainex {
 
-bool StResPdh::allocMem(std::size_t nbins, std::size_t nhist)
+bool StResPdh::allocMem(std::size_t nbins, std::size_t nhist, CalcHost& host)
 {
-    if (!distances.allocMem(nbins, 0.0)) {
+    if (!distances.allocMem(nbins, 0.0, host)) {
         hist.clear();
         return false;
     }
     hist.resize(nhist);
     for (auto& h : hist) {
-        if (!h.allocMem(nbins, 0.0)) {
+        if (!h.allocMem(nbins, 0.0, host)) {
             clearData();
             return false;
         }

@@ -23,7 +23,7 @@ struct StResPdh {
     std::string fileName;    // file it was last loaded from
 
     // nbins grid points (filled by the caller) and nhist zeroed histograms.
-    bool allocMem(std::size_t nbins, std::size_t nhist);
+    bool allocMem(std::size_t nbins, std::size_t nhist, CalcHost& host);
     // Releases the grid and every histogram; parameters stay.
     void clearData();
     std::size_t nbins() const { return distances.size(); }

@@ -4,23 +4,25 @@
 #include <exception>
 #include <numbers>
 
+#include "common/memory_budget.h"
 #include "common/number_text.h"
 
 namespace grainex {
 namespace {
 
-std::unique_ptr<GenNodes> makeCubicGenerator(LatticeChoice lattice, GrainModel& model)
+constexpr const char* kGrainTooLarge = "Not enough memory for a grain of this size. Change the settings and try again";
+
+std::unique_ptr<GenNodes> makeCubicGenerator(LatticeChoice lattice, const StGrainPrm& prm)
 {
-    const StGrainPrm& prm = model.grainPrm;
     switch (lattice) {
     case LatticeChoice::Sc:
-        return std::make_unique<scNodes>(model.nodesIni, prm, true);
+        return std::make_unique<scNodes>(prm, true);
     case LatticeChoice::Bcc:
-        return std::make_unique<bccNodes>(model.nodesIni, prm, true);
+        return std::make_unique<bccNodes>(prm, true);
     case LatticeChoice::Fcc:
-        return std::make_unique<fccNodes>(model.nodesIni, prm, true);
+        return std::make_unique<fccNodes>(prm, true);
     case LatticeChoice::ZincBlende: {
-        auto gen = std::make_unique<diamNodes>(model.nodesIni, prm, !prm.biatomic);
+        auto gen = std::make_unique<diamNodes>(prm, !prm.biatomic);
         gen->setName(diamCaption(prm.biatomic));
         return gen;
     }
@@ -56,7 +58,7 @@ void fillGrainPrm(const BuildInputs& in, double radius, double lattPrm, StGrainP
 // Runs the generator; a grain too large for memory is reported, not thrown.
 bool generateCubic(LatticeChoice lattice, GrainModel& model, CalcHost& host)
 {
-    model.generator = makeCubicGenerator(lattice, model);
+    model.generator = makeCubicGenerator(lattice, model.grainPrm);
     if (!model.generator) {
         host.msgDlgErr("Lattice structure hasn't been selected");
         return false;
@@ -64,10 +66,10 @@ bool generateCubic(LatticeChoice lattice, GrainModel& model, CalcHost& host)
     try {
         model.nodesIni.reserve(
             nodesCapacityEstimate(model.grainPrm.radius, model.grainPrm.lattPrm, lattice));
-        model.generator->nodesGenerator();
+        model.generator->nodesGenerator(model.nodesIni);
     } catch (const std::exception&) {  // bad_alloc, or length_error beyond any list's size
         model.nodesIni = NodeList();
-        host.msgDlgErr("Not enough memory for a grain of this size. Change the settings and try again");
+        host.msgDlgErr(kGrainTooLarge);
         return false;
     }
     model.centerGNindex = 0;
@@ -78,20 +80,39 @@ bool generateCubic(LatticeChoice lattice, GrainModel& model, CalcHost& host)
 
 std::string diamCaption(bool biatomic) { return biatomic ? "zinc blende" : "diamond like"; }
 
+namespace {
+// Atoms of one cubic cell: the reservation and the memory bound scale with it.
+double atomsPerCell(LatticeChoice lattice)
+{
+    return lattice == LatticeChoice::Sc           ? 1
+           : lattice == LatticeChoice::Bcc        ? 2
+           : lattice == LatticeChoice::Fcc        ? 4
+           : lattice == LatticeChoice::ZincBlende ? 8
+                                                  : 0;
+}
+}  // namespace
+
 std::uint64_t nodesCapacityEstimate(double radius, double lattPrm, LatticeChoice lattice)
 {
     if (!(radius >= 0) || !(lattPrm > 0))
         return 0;
+    // The lattice points of a sphere of n cells' radius, counted generously
+    // from the cube of n + 1 cells with the sphere's share π/6 of it; the size
+    // is truncated to whole ångströms first.
     const double n = std::floor(std::floor(radius) / lattPrm);
     const double e = std::floor(std::numbers::pi / 6 * (13 * std::pow(n + 1, 3) + 3 * std::pow(n, 3)) * 4 * 0.125);
-    const double factor = lattice == LatticeChoice::Sc           ? 1
-                          : lattice == LatticeChoice::Bcc        ? 2
-                          : lattice == LatticeChoice::Fcc        ? 4
-                          : lattice == LatticeChoice::ZincBlende ? 8
-                                                                 : 0;
-    const double estimate = e * factor;
+    const double estimate = e * atomsPerCell(lattice);
     // Beyond what a list can hold the reservation fails and is reported.
     return estimate < 1.8e19 ? static_cast<std::uint64_t>(estimate) : UINT64_MAX;
+}
+
+double grainMemoryEstimate(double radius, double lattPrm, std::int32_t shape, LatticeChoice lattice)
+{
+    // Every coordinate of a lattice point runs over [−R, R], plus a companion
+    // half a cell beyond for the centred lattices: at most (2R/a + 2)³ cells.
+    const double cells = std::pow(2 * radius / lattPrm + 2, 3);
+    const double share = shape == kShapeSphere ? std::numbers::pi / 6 : 1;
+    return cells * share * atomsPerCell(lattice) * sizeof(StGrainNode);
 }
 
 double modelDiameter(const NodeList& nodes)
@@ -119,6 +140,14 @@ BuildStatus buildGrain(const BuildInputs& in, GrainModel& model, CalcHost& host,
         host.msgDlgErr(conversionError(in.radiusText));
         return BuildStatus::InputRejected;
     }
+    if (*radius < 0) {
+        host.msgDlgErr("grain size should not be negative");
+        return BuildStatus::InputRejected;
+    }
+    if (in.lattice != LatticeChoice::Hcp && !fitsInMemory(grainMemoryEstimate(*radius, *lattPrm, in.shape, in.lattice))) {
+        host.msgDlgErr(kGrainTooLarge);
+        return BuildStatus::InputRejected;
+    }
 
     host.log("******* NEW STRUCTURE **********");
     discardModel(model);
@@ -136,7 +165,7 @@ BuildStatus buildGrain(const BuildInputs& in, GrainModel& model, CalcHost& host,
 BuildStatus finishBuild(GrainModel& model, CalcHost& host)
 {
     StGrainPrm& prm = model.grainPrm;
-    host.log(model.generator->name() + ", number of nodes=" + std::to_string(model.generator->count()));
+    host.log(model.generator->name() + ", number of nodes=" + std::to_string(model.nodesIni.size()));
     if (model.nodesIni.size() < 2) {
         host.msgDlgErr("number of nodesIni equal 1. Change the settings and try again");
         return BuildStatus::Failed;

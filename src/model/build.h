@@ -29,7 +29,7 @@ struct BuildInputs {
 
 enum class BuildStatus {
     Built,          // the model is ready for the calculations
-    InputRejected,  // a bad number: the previous model is intact
+    InputRejected,  // a bad number or a grain too large for memory: the previous model is intact
     Failed,         // the previous model is discarded and no new one exists
     NeedsHcp,       // the previous model is discarded; the hcp construction must fill nodesIni
 };
@@ -51,6 +51,10 @@ BuildStatus buildGrain(const BuildInputs& in, GrainModel& model, CalcHost& host,
 // Logs the generator's count, refuses fewer than two nodes, and completes the
 // grain parameters (structure, atom counts, maxDist) and the centre-atom report.
 BuildStatus finishBuild(GrainModel& model, CalcHost& host);
+
+// Bytes a cubic grain's node list can take at most: the refusal of a grain
+// too large for memory rests on it, whatever the reservation estimate says.
+double grainMemoryEstimate(double radius, double lattPrm, std::int32_t shape, LatticeChoice lattice);
 
 // Twice the largest distance of a node from the origin (0 for no nodes).
 double modelDiameter(const NodeList& nodes);

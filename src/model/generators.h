@@ -19,7 +19,8 @@ void insertAtom(double x, double y, double z, double lowerR2, double upperR2, No
 class GenNodes {
 public:
     virtual ~GenNodes() = default;
-    virtual void nodesGenerator() = 0;
+    // Appends the grain's atoms to target; count() is then its size.
+    virtual void nodesGenerator(NodeList& target) = 0;
 
     std::uint64_t count() const { return count_; }
     std::int32_t structureCode() const { return code_; }
@@ -28,10 +29,10 @@ public:
 
 protected:
     GenNodes(std::int32_t code, std::string name) : code_(code), name_(std::move(name)) {}
-    // Cubic and hcp generators: the grain size, lattice and elements come from
-    // the grain parameters; a monoatomic generator gives both sublattices the
-    // first element.
-    GenNodes(std::int32_t code, std::string name, NodeList& target, const StGrainPrm& prm, bool monoatomic);
+    // Cubic and hcp generators: the grain size, shape, lattice and elements are
+    // copied from the grain parameters; a monoatomic generator gives both
+    // sublattices the first element.
+    GenNodes(std::int32_t code, std::string name, const StGrainPrm& prm, bool monoatomic);
 
     // A lattice point and its centring companions, as multiples (0 or 1) of a/2.
     struct Centring {
@@ -42,35 +43,34 @@ protected:
     // stays ≤ R, each with its companions and their mirror images, all of kind 1.
     // A sphere is cut at R²; any other shape at 4R², which keeps the cube of
     // half-edge R whole.
-    void appendCubicSublattice(std::span<const Centring> centrings);
+    void appendCubicSublattice(std::span<const Centring> centrings, NodeList& target) const;
 
     std::uint64_t count_ = 0;
     std::int32_t code_;
     double R_ = 0;
     double a_ = 0;
-    NodeList* target_ = nullptr;
+    std::int32_t shape_ = kShapeSphere;
     std::string name_;
     std::int32_t kind1_ = -1, kind2_ = -1;
     std::string name1_, name2_;
-    const StGrainPrm* prm_ = nullptr;
 };
 
 class scNodes : public GenNodes {
 public:
-    scNodes(NodeList& target, const StGrainPrm& prm, bool monoatomic);
-    void nodesGenerator() override;
+    scNodes(const StGrainPrm& prm, bool monoatomic);
+    void nodesGenerator(NodeList& target) override;
 };
 
 class bccNodes : public GenNodes {
 public:
-    bccNodes(NodeList& target, const StGrainPrm& prm, bool monoatomic);
-    void nodesGenerator() override;
+    bccNodes(const StGrainPrm& prm, bool monoatomic);
+    void nodesGenerator(NodeList& target) override;
 };
 
 class fccNodes : public GenNodes {
 public:
-    fccNodes(NodeList& target, const StGrainPrm& prm, bool monoatomic);
-    void nodesGenerator() override;
+    fccNodes(const StGrainPrm& prm, bool monoatomic);
+    void nodesGenerator(NodeList& target) override;
 };
 
 // Zinc blende: an fcc sublattice cut by the grain, then a copy of it shifted by
@@ -78,29 +78,29 @@ public:
 // same element).
 class diamNodes : public GenNodes {
 public:
-    diamNodes(NodeList& target, const StGrainPrm& prm, bool monoatomic);
-    void nodesGenerator() override;
+    diamNodes(const StGrainPrm& prm, bool monoatomic);
+    void nodesGenerator(NodeList& target) override;
 };
 
 // The hcp nodes are made by the stacking-sequence construction.
 class hcpNodes : public GenNodes {
 public:
-    hcpNodes(NodeList& target, const StGrainPrm& prm, bool monoatomic);
-    void nodesGenerator() override {}
+    hcpNodes(const StGrainPrm& prm, bool monoatomic);
+    void nodesGenerator(NodeList&) override {}
 };
 
 // A model read from a nodes file.
 class xyzNodes : public GenNodes {
 public:
     xyzNodes() : GenNodes(kStructFromFile, "xyz") {}
-    void nodesGenerator() override {}
+    void nodesGenerator(NodeList&) override {}
 };
 
 // No model: a diffraction pattern file was opened on its own.
 class unkNodes : public GenNodes {
 public:
     unkNodes() : GenNodes(kStructFromFile, "unknown") {}
-    void nodesGenerator() override {}
+    void nodesGenerator(NodeList&) override {}
 };
 
 }  // namespace grainex

@@ -239,8 +239,8 @@ TEST_F(CliTest, MonoatomicBuildWritesTheModelAndItsHistogram)
         double tolerance;  // two-bin shares add up within rounding
     };
     const Case cases[] = {
-        {"", 0.0625, "# bin width: 0.0625", "# mode: one-bin", 0.0},
-        {"--bin 0.1 --mode two", 0.1, "# bin width: 0.1", "# mode: two-bin", 1e-6},
+        {"", 0.0625, "# bin width: 0.0625", "# mode: two-bin", 1e-6},
+        {"--bin 0.1 --mode one", 0.1, "# bin width: 0.1", "# mode: one-bin", 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modeLine);
@@ -282,9 +282,10 @@ TEST_F(CliTest, ZincBlendeWithTwoElementsHasThreePartialHistograms)
     const TextTable pdh = readTable(workFile("h.txt"), 4);
     EXPECT_TRUE(pdh.hasHeader("# histograms: AA AB BB"));
     EXPECT_TRUE(pdh.hasHeader("# elements: A=Zn B=S"));
-    EXPECT_EQ(pdh.total(1), nA * (nA - 1) / 2);
-    EXPECT_EQ(pdh.total(2), nA * nB);
-    EXPECT_EQ(pdh.total(3), nB * (nB - 1) / 2);
+    // Two-bin shares add up within rounding.
+    EXPECT_NEAR(pdh.total(1), nA * (nA - 1) / 2, 1e-6);
+    EXPECT_NEAR(pdh.total(2), nA * nB, 1e-6);
+    EXPECT_NEAR(pdh.total(3), nB * (nB - 1) / 2, 1e-6);
 }
 
 TEST_F(CliTest, BadInputIsRefusedAndLeavesNoFile)
@@ -480,7 +481,7 @@ TEST_F(CliTest, BadPatternOrGrInputIsRefusedAndLeavesNoFile)
         {"--element Cu --anode W", "option --anode: 'W' is not one of Cr, Co, Cu, Mo, Ag", true},
         {"--element Cu --window hann", "option --window: 'hann' is not one of lorch, boxcar", true},
         {"--element Cu --lambda 1 --anode Cu", "options --lambda and --anode exclude each other", true},
-        {"--lattice 3.6", "Undefined atom names. Go to 'atoms selection' group box. STOP", false},
+        {"--lattice 3.6", "option --element is needed", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -17,7 +17,8 @@ constexpr double kPi = std::numbers::pi;
 StDiffPattern handPattern(const std::vector<double>& q, const std::vector<double>& s)
 {
     StDiffPattern p;
-    p.allocMem(q.size());
+    RecordingHost host;
+    p.allocMem(q.size(), host);
     for (std::size_t k = 0; k < q.size(); ++k) {
         p.q[k] = q[k];
         p.sNorm[k] = s[k];
@@ -39,8 +40,13 @@ double directG(const StDiffPattern& p, const std::vector<double>& s, double r, c
 bool runGr(const StDiffPattern& p, double start, double stop, double step, bool lorch, StGrRes& res,
            RecordingHost& host)
 {
-    GrParams params;
-    return startGr(p, start, stop, step, lorch, res, host, params) && calcGr(params, res, host);
+    const std::optional<GrJob> job = startGr(p, start, stop, step, lorch, host);
+    if (!job)
+        return false;
+    StGrRes fresh;
+    const bool done = calcGr(*job, fresh, host);
+    res = std::move(fresh);
+    return done;
 }
 }  // namespace
 
@@ -131,9 +137,9 @@ TEST(Gr, CopperGrainPeaksAtTheNearestNeighbourDistance)
     in.elemIndexL = atomIndex("Cu", wb.elements);
     ASSERT_EQ(wb.build(in, host), BuildStatus::Built);
     PatternSettings s;
-    s.start = 1;
-    s.stop = 150;
-    s.step = 0.05;
+    s.prm.start = 1;
+    s.prm.stop = 150;
+    s.prm.step = 0.05;
     GrSettings g{0, 6, 0.01, true};
     // Two-bin mode: one-bin mode would put every distance on the grid point below it.
     ASSERT_TRUE(wb.runChain(Calculation::Gr, {0.0625, false}, s, g, host));
@@ -152,8 +158,9 @@ TEST(Gr, StopEmptiesTheResult)
     StGrRes res;
     RecordingHost host;
     ASSERT_TRUE(runGr(p, 0, 20, 0.01, true, res, host));
-    host.terminate();
-    EXPECT_FALSE(runGr(p, 0, 20, 0.01, true, res, host));
-    EXPECT_EQ(host.errors(), std::vector<std::string>{"calculations terminated"});
+    RecordingHost stopped;
+    stopped.stopAtProgress(1);
+    EXPECT_FALSE(runGr(p, 0, 2000, 0.01, true, res, stopped));
+    EXPECT_EQ(stopped.errors(), std::vector<std::string>{"calculations terminated"});
     EXPECT_FALSE(res.present());
 }

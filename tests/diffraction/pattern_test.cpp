@@ -25,7 +25,8 @@ ElementTable shippedTable()
 StResPdh handHistogram(std::vector<std::vector<double>> hists, std::int32_t elemA, std::int32_t elemB)
 {
     StResPdh h;
-    h.allocMem(hists[0].size(), hists.size());
+    RecordingHost host;
+    h.allocMem(hists[0].size(), hists.size(), host);
     for (std::size_t k = 0; k < hists[0].size(); ++k) {
         h.distances[k] = 0.5 * static_cast<double>(k);
         for (std::size_t t = 0; t < hists.size(); ++t)
@@ -39,8 +40,7 @@ StResPdh handHistogram(std::vector<std::vector<double>> hists, std::int32_t elem
     return h;
 }
 
-StDiffPrm params(const StResPdh& source, const ElementTable& table, double start = 10, double stop = 120,
-                 double step = 0.05)
+StDiffPrm params(double start = 10, double stop = 120, double step = 0.05)
 {
     StDiffPrm prm;
     prm.lambda = 0.561;
@@ -48,9 +48,21 @@ StDiffPrm params(const StResPdh& source, const ElementTable& table, double start
     prm.start = start;
     prm.stop = stop;
     prm.step = step;
-    prm.source = &source;
-    prm.elements = &table;
     return prm;
+}
+
+// The start step, the run and the commit, as the main window does them: a
+// refused start leaves the pattern as it was.
+bool runPattern(const StResPdh& source, const ElementTable& table, const StDiffPrm& prm, StDiffPattern& pattern,
+                RecordingHost& host, const std::optional<TdsAmplitudes>& tds = {})
+{
+    const std::optional<PatternJob> job = startPattern(source, table, prm, tds, host);
+    if (!job)
+        return false;
+    StDiffPattern fresh;
+    const bool done = calcDiffPatt(*job, fresh, host);
+    pattern = std::move(fresh);
+    return done;
 }
 
 Workbench cuSphere(const char* radius)
@@ -72,14 +84,14 @@ TEST(Pattern, AngleGridWithExtrapolation)
 {
     const ElementTable table = shippedTable();
     const StResPdh h = handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, 28, -1);
-    StDiffPrm prm = params(h, table);
-    EXPECT_EQ(angleGrid(prm).nCalc, 2200);
+    StDiffPrm prm = params();
+    EXPECT_EQ(angleGrid(prm)->nCalc, 2200);
     prm.extrapolate = true;
-    ASSERT_EQ(angleGrid(prm).nExtra, 200);
+    ASSERT_EQ(angleGrid(prm)->nExtra, 200);
 
     StDiffPattern p;
     RecordingHost host;
-    ASSERT_TRUE(calcDiffPatt(prm, p, host));
+    ASSERT_TRUE(runPattern(h, table, prm, p, host));
     ASSERT_EQ(p.count, 2400u);
     EXPECT_EQ(p.sNorm[0], 0.0);
     EXPECT_EQ(p.intensity[199], 0.0);
@@ -94,14 +106,15 @@ TEST(Pattern, AngleGridWithExtrapolation)
 TEST(Pattern, MonoatomicSumAndIntensity)
 {
     const ElementTable table = shippedTable();
-    // The 0.6 bin (two-bin mode leftovers) takes no part in a monoatomic sum.
+    // A bin holding a share of a pair (two-bin mode) counts like any other.
     const StResPdh h = handHistogram({{0, 0, 0, 0, 0, 3, 0.6, 1}}, 28, -1);
     StDiffPattern p;
     RecordingHost host;
-    ASSERT_TRUE(calcDiffPatt(params(h, table), p, host));
+    ASSERT_TRUE(runPattern(h, table, params(), p, host));
     for (const std::size_t i : {0u, 700u, 2199u}) {
         const double q = p.q[i];
-        const double direct = 3 * std::sin(2.5 * q) / (2.5 * q) + 1 * std::sin(3.5 * q) / (3.5 * q);
+        const auto sinc = [&](double r) { return std::sin(r * q) / (r * q); };
+        const double direct = 3 * sinc(2.5) + 0.6 * sinc(3.0) + 1 * sinc(3.5);
         EXPECT_NEAR(p.sNorm[i], 1 + 2.0 / 10 * direct, 2e-4) << i;
         EXPECT_DOUBLE_EQ(p.intensity[i], p.fA2[i] * 10 * p.sNorm[i]);
         const double s = std::sin(p.twoTheta[i] / 2) / 0.561;
@@ -118,8 +131,8 @@ TEST(Pattern, BiatomicSums)
     const StResPdh cus = handHistogram({aa, ab, bb}, 28, 15);
     StDiffPattern p1, p2;
     RecordingHost host;
-    ASSERT_TRUE(calcDiffPatt(params(zns, table), p1, host));
-    ASSERT_TRUE(calcDiffPatt(params(cus, table), p2, host));
+    ASSERT_TRUE(runPattern(zns, table, params(), p1, host));
+    ASSERT_TRUE(runPattern(cus, table, params(), p2, host));
     EXPECT_FALSE(p1.monoatomic);
     for (const std::size_t i : {3u, 1000u}) {
         // Without the scattering factors S does not depend on the elements.
@@ -132,9 +145,9 @@ TEST(Pattern, BiatomicSums)
         const double num = fa2 * sAA + fb2 * sBB + std::sqrt(fa2 * fb2) * sAB;
         EXPECT_NEAR(p1.intensity[i], 5 * (fa2 + fb2) + 2 * num, 1e-3 * (fa2 + fb2));
     }
-    StDiffPrm withSf = params(zns, table);
+    StDiffPrm withSf = params();
     withSf.sWithSf = true;
-    ASSERT_TRUE(calcDiffPatt(withSf, p1, host));
+    ASSERT_TRUE(runPattern(zns, table, withSf, p1, host));
     EXPECT_DOUBLE_EQ(p1.sNorm[5], 1 + (p1.intensity[5] - 5 * (p1.fA2[5] + p1.fB2[5])) / 2 /
                                           ((p1.fA2[5] + p1.fB2[5]) * 10 / 4));
 }
@@ -145,7 +158,7 @@ TEST(Pattern, RefusalsKeepThePreviousPattern)
     const StResPdh good = handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, 28, -1);
     StDiffPattern p;
     RecordingHost host;
-    ASSERT_TRUE(calcDiffPatt(params(good, table), p, host));
+    ASSERT_TRUE(runPattern(good, table, params(), p, host));
 
     StResPdh undefined = good;
     undefined.elemA = -1;
@@ -161,18 +174,17 @@ TEST(Pattern, RefusalsKeepThePreviousPattern)
     };
     for (const auto& [source, message] : cases) {
         RecordingHost h;
-        EXPECT_FALSE(calcDiffPatt(params(*source, table), p, h));
+        EXPECT_FALSE(runPattern(*source, table, params(), p, h));
         EXPECT_EQ(h.errors(), std::vector<std::string>{message});
         EXPECT_EQ(p.count, 2200u);
     }
     // A grid without points, or a wavelength of 0, is refused before the run.
-    for (const auto& prm : {params(good, table, 10, 10.05, 0.05), params(good, table, 10, 120, 0),
-                            params(good, table, 120, 10, 0.05)}) {
+    for (const auto& prm : {params(10, 10.05, 0.05), params(10, 120, 0), params(120, 10, 0.05)}) {
         RecordingHost h;
         EXPECT_FALSE(checkDiffPrm(prm, h));
         EXPECT_EQ(h.errors().size(), 1u);
     }
-    StDiffPrm noLambda = params(good, table);
+    StDiffPrm noLambda = params();
     noLambda.lambda = 0;
     EXPECT_FALSE(checkDiffPrm(noLambda, host));
 }
@@ -183,10 +195,11 @@ TEST(Pattern, StopEmptiesThePattern)
     const StResPdh h = handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, 28, -1);
     StDiffPattern p;
     RecordingHost host;
-    ASSERT_TRUE(calcDiffPatt(params(h, table), p, host));
-    host.terminate();
-    EXPECT_FALSE(calcDiffPatt(params(h, table), p, host));
-    EXPECT_EQ(host.errors(), std::vector<std::string>{"calculations terminated"});
+    ASSERT_TRUE(runPattern(h, table, params(), p, host));
+    RecordingHost stopped;
+    stopped.stopAtProgress(1);
+    EXPECT_FALSE(runPattern(h, table, params(0, 180, 0.001), p, stopped));
+    EXPECT_EQ(stopped.errors(), std::vector<std::string>{"calculations terminated"});
     EXPECT_FALSE(p.present());
 }
 
@@ -194,9 +207,9 @@ TEST(Pattern, ThermalDiffuseScattering)
 {
     Workbench wb = cuSphere("8");
     PatternSettings s;
-    s.start = 0;
-    s.stop = 150;
-    s.tds = true;
+    s.prm.start = 0;
+    s.prm.stop = 150;
+    s.tds = TdsAmplitudes{};
     RecordingHost host;
     ASSERT_TRUE(wb.runChain(Calculation::Pattern, {}, s, {}, host));
     const StDiffPattern& p = wb.pattern;
@@ -209,16 +222,15 @@ TEST(Pattern, ThermalDiffuseScattering)
 
     // Amplitudes: a monoatomic grain carries its one element on both kinds,
     // so u² = (ampA² + ampB²) / 2; without ampB, u² = ampA².
-    const std::pair<const char*, double> cases[] = {{"", 0.25}, {"1", 0.625}};
+    const StScatEquPrm& cu = wb.elements[static_cast<std::size_t>(atomIndex("Cu", wb.elements))];
+    const std::pair<std::optional<double>, double> cases[] = {{std::nullopt, 0.25}, {1.0, 0.625}};
     for (const auto& [ampB, u2] : cases) {
+        EXPECT_DOUBLE_EQ(tdsMeanSquare({0.5, ampB}, cu, cu), u2);
         StDiffPattern damped = p;
-        ASSERT_TRUE(applyTds(damped, "0.5", ampB, host));
+        applyTds(damped, u2);
         const double ek = std::exp(-u2 * p.q[600] * p.q[600] / 2);
-        EXPECT_NEAR(damped.tds[600], p.sNorm[600] * ek + 1 - ek, 1e-12) << ampB;
+        EXPECT_NEAR(damped.tds[600], p.sNorm[600] * ek + 1 - ek, 1e-12) << u2;
     }
-    StDiffPattern bad = p;
-    EXPECT_FALSE(applyTds(bad, "x", "1", host));
-    EXPECT_EQ(host.errors().back(), "'x' is not a valid floating point value");
 }
 
 // The histogram route (two-bin mode, fine bins, sine table) against the Debye
@@ -233,14 +245,14 @@ TEST(Pattern, HistogramRouteAgreesWithTheDirectDebyeSum)
     const double n = static_cast<double>(nodes.size());
     PdhSettings pdh{0.005, false};
     PatternSettings s;
-    s.start = 10;
-    s.stop = 100;
-    s.step = 0.1;
+    s.prm.start = 10;
+    s.prm.stop = 100;
+    s.prm.step = 0.1;
     RecordingHost host;
     ASSERT_TRUE(wb.runChain(Calculation::Pattern, pdh, s, {}, host));
     const StDiffPattern& p = wb.pattern;
     const double w = pdh.binWidth, rMin = 3.615 / std::sqrt(2.0);
-    const double delta = 2 * kPi / s.lambda * w * std::sin(s.step * kPi / 360);
+    const double delta = 2 * kPi / s.prm.lambda * w * std::sin(s.prm.step * kPi / 360);
     double worst = 0;
     for (std::size_t i = 0; i < p.count; i += 37) {
         const double q = p.q[i];
@@ -264,11 +276,11 @@ TEST(Pattern, CopperStrongestPeakIsThe111Reflection)
 {
     Workbench wb = cuSphere("20");
     PatternSettings s;
-    s.lambda = 1.5444;
-    s.anode = "Cu";
-    s.start = 20;
-    s.stop = 100;
-    s.step = 0.02;
+    s.prm.lambda = 1.5444;
+    s.prm.anode = "Cu";
+    s.prm.start = 20;
+    s.prm.stop = 100;
+    s.prm.step = 0.02;
     RecordingHost host;
     ASSERT_TRUE(wb.runChain(Calculation::Pattern, {}, s, {}, host));
     const StDiffPattern& p = wb.pattern;

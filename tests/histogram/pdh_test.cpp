@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "app/workbench.h"
-#include "common/messages.h"
 #include "histogram/binning.h"
 #include "histogram/pair_loops.h"
 #include "histogram/pdh.h"
@@ -41,7 +40,8 @@ StResPdh sequentialPdh(const NodeList& nodes, double w, bool oneBin, double maxD
 {
     StResPdh res;
     const std::uint32_t nbins = pdhBinCount(maxDist, w);
-    res.allocMem(nbins, 1);
+    RecordingHost host;
+    res.allocMem(nbins, 1, host);
     std::unique_ptr<CFillBin> bin;
     if (oneBin)
         bin = std::make_unique<CSingleBin>(w, res.hist[0].data(), nbins);
@@ -53,12 +53,16 @@ StResPdh sequentialPdh(const NodeList& nodes, double w, bool oneBin, double maxD
     return res;
 }
 
+// The start step, the run and the commit, as the main window does them.
 bool runPdh(const GrainModel& model, StResPdh& res, double w, bool oneBin, RecordingHost& host)
 {
-    PdhParams params;
-    if (!startPdh(model, res, w, oneBin, host, params))
+    const std::optional<PdhJob> job = startPdh(model, w, oneBin, host);
+    if (!job)
         return false;
-    return calcPdh(params, host);
+    StResPdh fresh;
+    const bool done = calcPdh(*job, fresh, host);
+    res = std::move(fresh);
+    return done;
 }
 }  // namespace
 
@@ -144,7 +148,8 @@ TEST(Pdh, TwoBinSharesDoNotDependOnTheThreads)
         std::vector<double> hist(3 * std::size_t(nbins), 0.0);
         const std::vector<double*> targets = {hist.data(), hist.data() + nbins, hist.data() + 2 * nbins};
         RecordingHost host;
-        ASSERT_EQ(binPairs(nodes, blocks, {0.01, false, nbins}, targets, pairProgressScale(n), host, threads),
+        ASSERT_EQ(binPairs(PairCoordinates::of(nodes), blocks, {0.01, false, nbins}, targets, pairProgressScale(n),
+                           host, threads),
                   LoopEnd::Finished);
         runs.push_back(std::move(hist));
     }
@@ -205,15 +210,12 @@ TEST(Pdh, RefusedWidthsAndCancellation)
     EXPECT_FALSE(res.present());
 
     // Three billion bins would not fit in memory.
-    std::vector<std::string> boxes;
-    setErrorBoxHandler([&](const std::string& text, const std::string&) { boxes.push_back(text); });
     EXPECT_FALSE(runPdh(model, res, model.grainPrm.maxDist / 3e9, true, host));
-    setErrorBoxHandler({});
-    EXPECT_EQ(boxes, std::vector<std::string>{"allocMem failure, stdatagen"});
+    EXPECT_EQ(host.errors().back(), "allocMem failure, stdatagen");
 
     ASSERT_TRUE(runPdh(model, res, 0.0625, true, host));
     RecordingHost stopped;
-    stopped.terminate();
+    stopped.stopAtProgress(1);
     EXPECT_FALSE(runPdh(model, res, 0.0625, false, stopped));
     EXPECT_EQ(stopped.errors(), std::vector<std::string>{"calculations terminated"});
     EXPECT_FALSE(res.present());

@@ -119,10 +119,18 @@ TEST(Build, CapacityEstimate)
     EXPECT_EQ(nodesCapacityEstimate(-3, 3.61, LatticeChoice::Sc), 0u);
 }
 
-TEST(Build, GrainTooLargeForMemoryIsReported)
+// Refused before anything is discarded: also a grain below 1 Å whose tiny
+// lattice parameter would make the reservation estimate (from ⌊R⌋ = 0) small.
+TEST(Build, GrainTooLargeForMemoryIsRefusedBeforeTheBuild)
 {
-    GrainModel model;
-    RecordingHost host;
-    EXPECT_EQ(buildGrain(inputs("1", "1e7"), model, host), BuildStatus::Failed);
-    EXPECT_EQ(host.errors().back(), "Not enough memory for a grain of this size. Change the settings and try again");
+    for (const auto& [a, r] : {std::pair{"1", "1e7"}, std::pair{"1e-6", "0.9"}}) {
+        GrainModel model;
+        RecordingHost host;
+        ASSERT_EQ(buildGrain(inputs("3.61", "7.22"), model, host), BuildStatus::Built);
+        const std::size_t built = model.nodesIni.size();
+        EXPECT_EQ(buildGrain(inputs(a, r), model, host), BuildStatus::InputRejected) << a << " " << r;
+        EXPECT_EQ(host.errors().back(),
+                  "Not enough memory for a grain of this size. Change the settings and try again");
+        EXPECT_EQ(model.nodesIni.size(), built);
+    }
 }

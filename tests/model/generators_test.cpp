@@ -25,8 +25,8 @@ template <typename Gen>
 NodeList generate(const StGrainPrm& prm, bool monoatomic = true)
 {
     NodeList nodes;
-    Gen gen(nodes, prm, monoatomic);
-    gen.nodesGenerator();
+    Gen gen(prm, monoatomic);
+    gen.nodesGenerator(nodes);
     EXPECT_EQ(gen.count(), nodes.size());
     return nodes;
 }
@@ -109,13 +109,12 @@ TEST(Generators, ZincBlendeSecondSublatticeIsShiftedCopy)
 
 TEST(Generators, NamesAndCodes)
 {
-    NodeList nodes;
     const StGrainPrm prm = grain(1, 1);
     const std::unique_ptr<GenNodes> gens[] = {
-        std::make_unique<scNodes>(nodes, prm, true),   std::make_unique<bccNodes>(nodes, prm, true),
-        std::make_unique<fccNodes>(nodes, prm, true),  std::make_unique<diamNodes>(nodes, prm, true),
-        std::make_unique<diamNodes>(nodes, prm, false), std::make_unique<hcpNodes>(nodes, prm, true),
-        std::make_unique<xyzNodes>(),                   std::make_unique<unkNodes>(),
+        std::make_unique<scNodes>(prm, true),   std::make_unique<bccNodes>(prm, true),
+        std::make_unique<fccNodes>(prm, true),  std::make_unique<diamNodes>(prm, true),
+        std::make_unique<diamNodes>(prm, false), std::make_unique<hcpNodes>(prm, true),
+        std::make_unique<xyzNodes>(),            std::make_unique<unkNodes>(),
     };
     const std::pair<const char*, int> expected[] = {
         {"sc", 6}, {"bcc", 1}, {"fcc", 2}, {"zinc blende or diamond like", 4}, {"zinc blende", 4},

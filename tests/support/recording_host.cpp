@@ -20,6 +20,13 @@ void RecordingHost::warningTone(int, int)
     ++tones_;
 }
 
+void RecordingHost::setProgress(std::int64_t n)
+{
+    CalcHost::setProgress(n);
+    if (n >= stopAt_.load())
+        terminate();
+}
+
 std::vector<std::string> RecordingHost::lines() const
 {
     std::lock_guard lock(mutex_);

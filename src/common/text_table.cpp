@@ -1,8 +1,8 @@
-#include "cli/text_table.h"
+#include "common/text_table.h"
 
 #include "common/number_text.h"
 
-namespace grainex::cli {
+namespace grainex {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
@@ -35,4 +35,4 @@ void writeNumberLine(std::ostream& out, std::span<const double> values)
     out << kLineEnd;
 }
 
-}  // namespace grainex::cli
+}  // namespace grainex

@@ -1,5 +1,5 @@
 #pragma once
-// The text tables of the batch tool: "#" header lines with the run parameters
+// The text tables of the result files: "#" header lines with the run parameters
 // and the column names, then one line per point of tab-separated numbers with
 // 12 significant digits. Lines end with CR LF like every text file of the
 // program.
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace grainex::cli {
+namespace grainex {
 
 // A number as the tables write it.
 std::string tableNumber(double value);
@@ -22,4 +22,4 @@ void writeHeaderLine(std::ostream& out, std::string_view text);
 // The values of one point, tab-separated.
 void writeNumberLine(std::ostream& out, std::span<const double> values);
 
-}  // namespace grainex::cli
+}  // namespace grainex

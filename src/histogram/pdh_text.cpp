@@ -1,35 +1,35 @@
-#include "cli/pdh_text.h"
+#include "histogram/pdh_text.h"
 
 #include <string>
 #include <vector>
 
-#include "cli/text_table.h"
+#include "common/text_table.h"
 
-namespace grainex::cli {
+namespace grainex {
 namespace {
 
-void writeHeader(std::ostream& out, const StResPdh& pdh, const StGrainPrm& grain)
+void writeHeader(std::ostream& out, const StResPdh& pdh, const std::string& nameA, const std::string& nameB)
 {
     writeHeaderLine(out, "pair distance histogram");
     writeHeaderLine(out, "bin width: " + tableNumber(pdh.binWidth));
     writeHeaderLine(out, "atoms: " + std::to_string(pdh.atoms));
     writeHeaderLine(out, std::string("mode: ") + (pdh.oneBinMode ? "one-bin" : "two-bin"));
     if (pdh.monoatomic) {
-        writeHeaderLine(out, "elements: A=" + grain.atomName1);
+        writeHeaderLine(out, "elements: A=" + nameA);
         writeHeaderLine(out, "histograms: AA");
     } else {
         writeHeaderLine(out, "atoms A: " + std::to_string(pdh.atomsA) +
                                  ", atoms B: " + std::to_string(pdh.atoms - pdh.atomsA));
-        writeHeaderLine(out, "elements: A=" + grain.atomName1 + " B=" + grain.atomName2);
+        writeHeaderLine(out, "elements: A=" + nameA + " B=" + nameB);
         writeHeaderLine(out, "histograms: AA AB BB");
     }
 }
 
 }  // namespace
 
-void writePdhText(std::ostream& out, const StResPdh& pdh, const StGrainPrm& grain)
+void writePdhText(std::ostream& out, const StResPdh& pdh, const std::string& nameA, const std::string& nameB)
 {
-    writeHeader(out, pdh, grain);
+    writeHeader(out, pdh, nameA, nameB);
     std::vector<double> row(1 + pdh.hist.size());
     for (std::size_t k = 0; k < pdh.nbins(); ++k) {
         row[0] = pdh.distances[k];
@@ -39,4 +39,4 @@ void writePdhText(std::ostream& out, const StResPdh& pdh, const StGrainPrm& grai
     }
 }
 
-}  // namespace grainex::cli
+}  // namespace grainex

@@ -4,13 +4,13 @@
 // histogram's value, tab-separated. Lines end with CR LF like every text file
 // of the program.
 #include <ostream>
+#include <string>
 
 #include "histogram/res_pdh.h"
-#include "model/grain_node.h"
 
-namespace grainex::cli {
+namespace grainex {
 
-// grain supplies the element names of the atoms of kind A and B.
-void writePdhText(std::ostream& out, const StResPdh& pdh, const StGrainPrm& grain);
+// nameA and nameB are the element names of the atoms of kind A and B.
+void writePdhText(std::ostream& out, const StResPdh& pdh, const std::string& nameA, const std::string& nameB);
 
-}  // namespace grainex::cli
+}  // namespace grainex

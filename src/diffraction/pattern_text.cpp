@@ -1,12 +1,12 @@
-#include "cli/pattern_text.h"
+#include "diffraction/pattern_text.h"
 
 #include <array>
 #include <string>
 
-#include "cli/text_table.h"
+#include "common/text_table.h"
 #include "diffraction/radiation.h"
 
-namespace grainex::cli {
+namespace grainex {
 namespace {
 
 std::string flag(bool on)
@@ -14,15 +14,15 @@ std::string flag(bool on)
     return on ? "1" : "0";
 }
 
-std::string amplitudesText(const PatternSettings& settings)
+std::string amplitudesText(const TdsAmplitudes& amplitudes)
 {
-    std::string text = "u amplitudes (A): A=" + settings.ampA;
-    if (!settings.ampB.empty())
-        text += " B=" + settings.ampB;
+    std::string text = "u amplitudes (A): A=" + tableNumber(amplitudes.ampA);
+    if (amplitudes.ampB)
+        text += " B=" + tableNumber(*amplitudes.ampB);
     return text;
 }
 
-void writeHeader(std::ostream& out, const StDiffPattern& pattern, const PatternSettings& settings)
+void writeHeader(std::ostream& out, const StDiffPattern& pattern)
 {
     const StDiffPrm& prm = pattern.prm;
     writeHeaderLine(out, "diffraction pattern");
@@ -33,16 +33,16 @@ void writeHeader(std::ostream& out, const StDiffPattern& pattern, const PatternS
     writeHeaderLine(out, "S(Q) with s.f.: " + flag(prm.sWithSf));
     writeHeaderLine(out, "TDS: " + flag(pattern.tdsDone));
     if (pattern.tdsDone)
-        writeHeaderLine(out, amplitudesText(settings));
-    writeHeaderLine(out, "atoms: " + std::to_string(prm.source->atoms));
+        writeHeaderLine(out, amplitudesText(pattern.amplitudes));
+    writeHeaderLine(out, "atoms: " + std::to_string(pattern.atoms));
     writeHeaderLine(out, std::string("2theta(deg)\tQ(1/A)\tS\tI") + (pattern.tdsDone ? "\tS_TDS" : ""));
 }
 
 }  // namespace
 
-void writePatternText(std::ostream& out, const StDiffPattern& pattern, const PatternSettings& settings)
+void writePatternText(std::ostream& out, const StDiffPattern& pattern)
 {
-    writeHeader(out, pattern, settings);
+    writeHeader(out, pattern);
     const std::size_t columns = pattern.tdsDone ? 5 : 4;
     for (std::uint64_t i = 0; i < pattern.count; ++i) {
         const std::array<double, 5> row = {IADeg(pattern.twoTheta[i]), pattern.q[i],
@@ -51,4 +51,4 @@ void writePatternText(std::ostream& out, const StDiffPattern& pattern, const Pat
     }
 }
 
-}  // namespace grainex::cli
+}  // namespace grainex

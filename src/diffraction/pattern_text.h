@@ -5,11 +5,10 @@
 // applied, the damped S.
 #include <ostream>
 
-#include "app/workbench.h"
+#include "diffraction/pattern.h"
 
-namespace grainex::cli {
+namespace grainex {
 
-// settings supply the vibration amplitudes, which the pattern does not keep.
-void writePatternText(std::ostream& out, const StDiffPattern& pattern, const PatternSettings& settings);
+void writePatternText(std::ostream& out, const StDiffPattern& pattern);
 
-}  // namespace grainex::cli
+}  // namespace grainex
