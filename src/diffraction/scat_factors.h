@@ -37,8 +37,10 @@ bool sctTableFromIni(const IniFile& ini, ElementTable& table, CalcHost& host);
 // Index of the first element named exactly so, or -1.
 std::int32_t atomIndex(const std::string& name, const ElementTable& table);
 
-// Cromer–Mann form of the International Tables:
-// f(s) = Σ a_i·exp(−b_i·s²) + c, s = sin θ / λ in Å⁻¹.
+// The four-Gaussian (Cromer–Mann) form of the X-ray scattering factor:
+// f(s) = Σ a_i·exp(−b_i·s²) + c, s = sin θ / λ in Å⁻¹, with the coefficients
+// of International Tables for Crystallography vol. C (1992), table 6.1.1.4,
+// fitted for s ≤ 2 Å⁻¹.
 double electronScatEqu(const StScatEquPrm& element, double s);
 void scatEquSimpleA(const StScatEquPrm& element, const double* s, double* f, std::size_t n);
 
