@@ -45,9 +45,8 @@ double grPoints(double start, double stop, double step) { return std::floor((sto
 
 bool checkGrRange(double start, double stop, double step, CalcHost& host)
 {
-    const double points = grPoints(start, stop, step);
-    const bool valid = start >= 0 && start < stop && step > 0 && step <= stop - start && points <= INT32_MAX &&
-                       fitsInMemory(16 * points);
+    const bool valid = start >= 0 && start < stop && step > 0 && step <= stop - start &&
+                       grPoints(start, stop, step) <= INT32_MAX && fitsInMemory(16 * grPoints(start, stop, step));
     if (!valid)
         host.msgDlgErr("ERROR. Check: start, step, stop values");
     return valid;
