@@ -103,6 +103,13 @@ ConsoleHost::~ConsoleHost()
     restoreStopSignals();
 }
 
+void ConsoleHost::beginRun()
+{
+    CalcHost::beginRun();
+    if (stopSignalsCaught.load() > 0)
+        terminate();
+}
+
 void ConsoleHost::log(const std::string& line)
 {
     writeLine(line);

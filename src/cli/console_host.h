@@ -24,6 +24,9 @@ public:
     ConsoleHost(const ConsoleHost&) = delete;
     ConsoleHost& operator=(const ConsoleHost&) = delete;
 
+    // A new run keeps the STOP of a stop signal caught before it: the signal
+    // stops the whole command, not only the run it came in.
+    void beginRun() override;
     void log(const std::string& line) override;
     void msgDlgErr(const std::string& text) override;
     void warningTone(int frequencyHz, int durationMs) override;
