@@ -3,7 +3,6 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "cli/output_file.h"
 #include "cli/output_kinds.h"
 #include "common/number_text.h"
+#include "common/program_folder.h"
 
 namespace grainex::cli {
 namespace {
@@ -101,20 +101,22 @@ struct PlannedOutput {
 };
 
 // Opens every output asked for: an unwritable one ends the command before the
-// grain is built.
+// grain is built. Two options that lead to one file, whatever names they give
+// it, are refused before any file is opened.
 std::vector<PlannedOutput> plannedOutputs(const ParsedOptions& options)
 {
     std::vector<PlannedOutput> planned;
-    std::map<std::filesystem::path, std::string_view> optionOfTarget;
     for (const OutputKind& kind : outputKinds()) {
         const auto target = options.value(kind.outputOption);
         if (!target)
             continue;
-        const auto [known, added] =
-            optionOfTarget.emplace(std::filesystem::absolute(*target).lexically_normal(), kind.outputOption);
-        if (!added)
-            throw CommandError("options --" + std::string(known->second) + " and --" + std::string(kind.outputOption) +
-                               " name the same file");
+        const std::string option = "--" + std::string(kind.outputOption);
+        if (target->empty())
+            throw CommandError("option " + option + " needs a file name");
+        for (const PlannedOutput& earlier : planned)
+            if (sameFile(earlier.target, *target))
+                throw CommandError("options --" + std::string(earlier.kind->outputOption) + " and " + option +
+                                   " name the same file");
         planned.push_back({&kind, *target, nullptr});
     }
     for (PlannedOutput& output : planned)
@@ -148,11 +150,6 @@ int writeOutputs(std::vector<PlannedOutput>& outputs, Workbench& bench, const Ca
         output.file->commit();
     }
     return kExitSuccess;
-}
-
-std::filesystem::path programFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
 }  // namespace

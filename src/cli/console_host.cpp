@@ -3,39 +3,75 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <iostream>
+
+#include "cli/exit_status.h"
+#include "cli/output_file.h"
 
 namespace grainex::cli {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kWatchTick = 50ms;   // how soon Ctrl-C reaches the calculation
+constexpr auto kWatchTick = 50ms;   // how soon a stop signal reaches the calculation
 constexpr auto kBarDelay = 500ms;   // shorter calculations show no bar
 constexpr auto kBarPeriod = 200ms;  // redraw interval of the bar
 constexpr int kBarWidth = 40;
 
-// Set by the signal handler, read by the watcher thread: the only thing the
-// handler does, so it stays async-signal-safe.
-std::atomic<bool> interruptRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// A stop signal, its code when it ends the program. Shells report a program
+// ended by signal n as 128 + n, and so does this one when the signal stops it.
+struct StopSignal {
+    int number;
+    int exitStatus;
+};
+constexpr std::array<StopSignal, 3> kStopSignals = {{
+    {SIGINT, kExitCancelled},  // Ctrl-C
+    {SIGTERM, kExitSigterm},   // kill, a batch system's time limit
+    {SIGHUP, kExitSighup},     // the terminal was closed
+}};
+static_assert(kExitCancelled == 128 + SIGINT && kExitSigterm == 128 + SIGTERM && kExitSighup == 128 + SIGHUP);
 
-void onInterrupt(int)
+// Set by the signal handler, read by the watcher thread: lock-free atomics are
+// all the handler touches, so it stays async-signal-safe.
+std::atomic<int> firstStopSignal{0};
+std::atomic<int> stopSignalsCaught{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The dispositions found at the start, given back at the end.
+std::array<struct sigaction, kStopSignals.size()> previousActions{};
+
+void onStopSignal(int signal)
 {
-    interruptRequested.store(true);
+    int none = 0;
+    firstStopSignal.compare_exchange_strong(none, signal);
+    stopSignalsCaught.fetch_add(1);
 }
 
-// The first Ctrl-C asks the calculation to stop; the handler then falls back to
-// the default, so a second one ends a program that does not react.
-void catchInterrupt()
+// Every stop signal asks the calculation to stop. The handler stays: a second
+// signal must not kill the program halfway through a file, the watcher ends it
+// cleanly instead. A signal ignored at the start (nohup, a background job of a
+// script) stays ignored.
+void catchStopSignals()
 {
-    interruptRequested.store(false);
+    firstStopSignal.store(0);
+    stopSignalsCaught.store(0);
     struct sigaction action {};
-    action.sa_handler = onInterrupt;
+    action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i].number, nullptr, &previousActions[i]);
+        if (previousActions[i].sa_handler != SIG_IGN)
+            sigaction(kStopSignals[i].number, &action, nullptr);
+    }
+}
+
+void restoreStopSignals()
+{
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        sigaction(kStopSignals[i].number, &previousActions[i], nullptr);
 }
 
 std::string barText(std::int64_t position, std::int64_t maximum)
@@ -51,7 +87,7 @@ std::string barText(std::int64_t position, std::int64_t maximum)
 
 ConsoleHost::ConsoleHost() : terminal_(isatty(STDERR_FILENO) == 1)
 {
-    catchInterrupt();
+    catchStopSignals();
     watcher_ = std::thread([this] { watch(); });
 }
 
@@ -64,7 +100,14 @@ ConsoleHost::~ConsoleHost()
     }
     wake_.notify_all();
     watcher_.join();
-    std::signal(SIGINT, SIG_DFL);
+    restoreStopSignals();
+}
+
+void ConsoleHost::beginRun()
+{
+    CalcHost::beginRun();
+    if (stopSignalsCaught.load() > 0)
+        terminate();
 }
 
 void ConsoleHost::log(const std::string& line)
@@ -105,14 +148,40 @@ void ConsoleHost::watch()
     std::unique_lock lock(mutex_);
     auto nextDraw = Clock::now();
     while (!wake_.wait_for(lock, kWatchTick, [this] { return closing_; })) {
-        if (interruptRequested.load())
+        const int caught = stopSignalsCaught.load();
+        if (caught > 0)
             terminate();
+        if (caught > 1)
+            endAtOnce();
         const auto now = Clock::now();
         if (terminal_ && progressSince_ && now - *progressSince_ >= kBarDelay && now >= nextDraw) {
             drawBar();
             nextDraw = now + kBarPeriod;
         }
     }
+}
+
+int ConsoleHost::stopSignal() const
+{
+    return firstStopSignal.load();
+}
+
+int ConsoleHost::stoppedStatus() const
+{
+    const int signal = stopSignal();
+    const auto it =
+        std::find_if(kStopSignals.begin(), kStopSignals.end(), [&](const StopSignal& s) { return s.number == signal; });
+    return it == kStopSignals.end() ? kExitCancelled : it->exitStatus;
+}
+
+// A second stop signal: the calculation did not end after the first, and the
+// user insists. The files not written whole are removed and the program ends
+// with the status of the first signal. Runs on the watcher with the lock held.
+void ConsoleHost::endAtOnce()
+{
+    eraseBar();
+    std::cerr << "ERROR: " << kTerminatedMessage << " at once, files not written whole are removed\n" << std::flush;
+    OutputFile::abandonAllAndExit(stoppedStatus());
 }
 
 void ConsoleHost::writeLine(const std::string& line)

@@ -1,7 +1,9 @@
 #pragma once
 // The calculation frame of the terminal: log lines and errors on stderr, a
-// progress bar while a long calculation runs on a terminal, and Ctrl-C as the
-// STOP button.
+// progress bar while a long calculation runs on a terminal, and the stop
+// signals as the STOP button: Ctrl-C (SIGINT), SIGTERM and SIGHUP. A second
+// stop signal, for a calculation that does not stop, removes the files not
+// written whole and ends the program at once.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,15 +18,23 @@ namespace grainex::cli {
 
 class ConsoleHost : public CalcHost {
 public:
-    // Makes this the host that Ctrl-C stops; one host at a time.
+    // Makes this the host that the stop signals stop; one host at a time.
     ConsoleHost();
     ~ConsoleHost() override;
     ConsoleHost(const ConsoleHost&) = delete;
     ConsoleHost& operator=(const ConsoleHost&) = delete;
 
+    // A new run keeps the STOP of a stop signal caught before it: the signal
+    // stops the whole command, not only the run it came in.
+    void beginRun() override;
     void log(const std::string& line) override;
     void msgDlgErr(const std::string& text) override;
     void warningTone(int frequencyHz, int durationMs) override;
+
+    // The signal that stopped the run, 0 when none did.
+    int stopSignal() const;
+    // The exit status of a stopped run: 128 + the signal, as shells report it.
+    int stoppedStatus() const;
 
     // The progress bar follows progress() and progressMax() while an object of
     // this kind lives.
@@ -43,6 +53,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void watch();
+    [[noreturn]] void endAtOnce();
     void writeLine(const std::string& line);
     void drawBar();
     void eraseBar();

@@ -7,8 +7,13 @@ namespace grainex::cli {
 
 enum ExitStatus : int {
     kExitSuccess = 0,
-    kExitRefused = 2,      // bad input, a refused operation or an unwritable output
-    kExitCancelled = 130,  // stopped by Ctrl-C, as shells report SIGINT
+    kExitRefused = 2,  // bad input, a refused operation or an unwritable output
+    // Stopped by a signal: 128 + its number, as shells report a program that a
+    // signal ended. A command returns kExitCancelled; the program then ends
+    // with the status of the signal that stopped it.
+    kExitSighup = 129,     // the terminal was closed
+    kExitCancelled = 130,  // Ctrl-C (SIGINT)
+    kExitSigterm = 143,    // SIGTERM
 };
 
 // Bad input or an output that cannot be written; the message is shown as an

@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     }
     try {
         ConsoleHost host;
-        return subcommand->run(std::span(args).subspan(1), host);
+        const int status = subcommand->run(std::span(args).subspan(1), host);
+        return status == kExitCancelled ? host.stoppedStatus() : status;
     } catch (const std::exception& error) {
         std::cerr << "ERROR: " << error.what() << '\n';
         return kExitRefused;

@@ -1,55 +1,127 @@
 #include "cli/output_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "cli/exit_status.h"
 
 namespace grainex::cli {
+namespace fs = std::filesystem;
 namespace {
+
+// The temporaries of the outputs not committed yet. One lock covers their
+// making, commit and removal, so that a forced exit finds every one there is.
+struct Unfinished {
+    std::mutex mutex;
+    std::vector<fs::path> temporaries;
+
+    void forget(const fs::path& temporary) { std::erase(temporaries, temporary); }
+};
+
+Unfinished& unfinished()
+{
+    static Unfinished outputs;
+    return outputs;
+}
 
 std::string lastSystemError()
 {
     return errno != 0 ? std::strerror(errno) : "write error";
 }
 
+bool writtenInPlace(const fs::path& target)
+{
+    std::error_code ignored;
+    const fs::file_status status = fs::status(target, ignored);
+    return fs::is_character_file(status) || fs::is_fifo(status);
+}
+
+// The path with its links, "." and ".." resolved as far as it exists.
+fs::path resolvedPath(const fs::path& path)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return path.lexically_normal();
+    const fs::path resolved = fs::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : resolved;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(std::filesystem::path target)
-    : target_(std::move(target)), temporary_(target_.string() + ".part")
+OutputFile::OutputFile(fs::path target) : target_(std::move(target)), inPlace_(writtenInPlace(target_))
 {
-    errno = 0;
-    out_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!out_)
-        fail(lastSystemError());
+    if (inPlace_) {
+        errno = 0;
+        stream_.open(target_, std::ios::binary);
+        if (!stream_)
+            fail(lastSystemError());
+        return;
+    }
+    std::string error;
+    const std::lock_guard lock(unfinished().mutex);
+    if (!file_.open(target_, error))
+        fail(error);
+    unfinished().temporaries.push_back(file_.temporaryPath());
 }
 
 OutputFile::~OutputFile()
 {
-    if (committed_)
+    if (inPlace_)
         return;
-    out_.close();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+    const std::lock_guard lock(unfinished().mutex);
+    unfinished().forget(file_.temporaryPath());
+    file_.discard();
+}
+
+std::ostream& OutputFile::stream()
+{
+    return inPlace_ ? static_cast<std::ostream&>(stream_) : file_.stream();
 }
 
 void OutputFile::commit()
 {
-    errno = 0;
-    out_.close();
-    if (!out_)
-        fail(lastSystemError());
-    std::error_code error;
-    std::filesystem::rename(temporary_, target_, error);
-    if (error)
-        fail(error.message());
-    committed_ = true;
+    if (inPlace_) {
+        errno = 0;
+        stream_.close();
+        if (!stream_)
+            fail(lastSystemError());
+        return;
+    }
+    std::string error;
+    const std::lock_guard lock(unfinished().mutex);
+    unfinished().forget(file_.temporaryPath());
+    if (!file_.commit(error))
+        fail(error);
+}
+
+void OutputFile::abandonAllAndExit(int status)
+{
+    // The lock is never given back: no output is made or committed any more.
+    unfinished().mutex.lock();
+    for (const fs::path& temporary : unfinished().temporaries) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+    std::_Exit(status);
 }
 
 void OutputFile::fail(const std::string& reason) const
 {
     throw CommandError("cannot write " + target_.string() + ": " + reason);
+}
+
+bool sameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    if (fs::exists(a, error) && fs::exists(b, error))
+        return fs::equivalent(a, b, error);
+    return resolvedPath(a) == resolvedPath(b);
 }
 
 }  // namespace grainex::cli

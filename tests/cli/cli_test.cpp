@@ -5,13 +5,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -142,6 +144,61 @@ std::size_t countOf(const std::vector<std::string>& names, const std::string& na
     return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
 }
 
+// The words of a command line split at blanks; the word "" stands for an
+// empty argument, as a shell reads it.
+std::vector<std::string> words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> result;
+    for (std::string word; in >> word;)
+        result.push_back(word == "\"\"" ? std::string() : word);
+    return result;
+}
+
+// Starts the program with an argument list, no shell between, in the folder,
+// its output and messages going to files. The stop signals start with their
+// default handling, whatever the test runner was given.
+pid_t startProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
+                   const fs::path& out, const fs::path& err)
+{
+    std::vector<std::string> texts = {program.string()};
+    texts.insert(texts.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    const int failure = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(failure, 0) << std::strerror(failure);
+    return failure == 0 ? pid : -1;
+}
+
+// The exit code of the process; -1 when a signal ended it.
+int exitCodeOf(pid_t pid)
+{
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Each test runs the program in an empty folder "work"; its messages are kept
 // beside that folder, so that "work" holds only what the program wrote.
 class CliTest : public ::testing::Test {
@@ -165,12 +222,20 @@ protected:
         return names;
     }
 
-    RunResult run(const std::string& args, const fs::path& program = GRAINEX_CLI) const
+    fs::path outPath() const { return root_ / "out.txt"; }
+    fs::path errPath() const { return root_ / "err.txt"; }
+    pid_t start(const std::vector<std::string>& args, const fs::path& program = GRAINEX_CLI) const
     {
-        const std::string command = "cd '" + work().string() + "' && '" + program.string() + "' " + args + " >'" +
-                                    (root_ / "out.txt").string() + "' 2>'" + (root_ / "err.txt").string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(root_ / "out.txt"), fileText(root_ / "err.txt")};
+        return startProgram(program, args, work(), outPath(), errPath());
+    }
+    RunResult run(const std::vector<std::string>& args, const fs::path& program = GRAINEX_CLI) const
+    {
+        const int exitCode = exitCodeOf(start(args, program));
+        return {exitCode, fileText(outPath()), fileText(errPath())};
+    }
+    RunResult run(const std::string& line, const fs::path& program = GRAINEX_CLI) const
+    {
+        return run(words(line), program);
     }
 
     fs::path root_;
@@ -312,6 +377,8 @@ TEST_F(CliTest, BadInputIsRefusedAndLeavesNoFile)
         {"--structure fcc --element Cu --radius 1", "number of nodesIni equal 1"},
         {"--structure fcc --element Cu --xyz ./h.txt", "options --xyz and --pdh name the same file"},
         {"--structure fcc --element Cu --xyz missing/m.xyz", "cannot write missing/m.xyz: No such file or directory"},
+        {"--structure fcc --element Cu --xyz .", "cannot write .: Is a directory"},
+        {"--structure fcc --element Cu --xyz \"\"", "option --xyz needs a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -485,7 +552,8 @@ TEST_F(CliTest, BadPatternOrGrInputIsRefusedAndLeavesNoFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const RunResult result = run(std::string("build --structure fcc --radius 6 --pattern p.txt --gr g.txt ") + c.args);
+        const RunResult result =
+            run(std::string("build --structure fcc --radius 6 --pattern p.txt --gr g.txt ") + c.args);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(contains(result.err, std::string("ERROR: ") + c.message)) << result.err;
         EXPECT_EQ(contains(result.err, "number of nodes"), !c.beforeBuild) << result.err;
@@ -504,39 +572,115 @@ TEST_F(CliTest, MissingElementTableIsRefused)
     EXPECT_TRUE(workListing().empty());
 }
 
-// Ctrl-C during the histogram of a large grain: the run stops, says so and
-// leaves no histogram file.
-TEST_F(CliTest, InterruptStopsTheCalculationWithoutOutput)
+// A stop signal during the histogram of a large grain: the run stops, says so,
+// ends with the signal's status and leaves no file, not even a temporary. A
+// second signal, for a run slow to stop, ends it at once, just as cleanly.
+TEST_F(CliTest, StopSignalsEndTheRunWithoutOutput)
 {
-    const std::string pdhPath = (work() / "h.txt").string();
-    const std::string errPath = (root_ / "err.txt").string();
-    std::vector<std::string> args = {GRAINEX_CLI, "build",  "--structure", "fcc", "--element", "Cu",
-                                     "--radius",  "100",    "--pdh",       pdhPath};
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    struct Case {
+        std::vector<int> signals;
+        int exitCode;  // that of the first signal
+    };
+    const Case cases[] = {
+        {{SIGINT}, 130}, {{SIGTERM}, 143}, {{SIGHUP}, 129}, {{SIGINT, SIGINT}, 130}, {{SIGTERM, SIGINT}, 143},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "first signal " << c.signals.front() << ", " << c.signals.size() << " signal(s)");
+        const pid_t pid = start(words("build --structure fcc --element Cu --radius 100 --pdh h.txt"));
+        ASSERT_GT(pid, 0);
 
-    // Interrupt a moment after the pair loop has begun (the log says so).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!contains(fileText(errPath), "... PDH CALCULATIONS ...") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(pid, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        // Signal a moment after the pair loop has begun (the log says so),
+        // while the histogram's temporary waits beside its target.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!contains(fileText(errPath()), "... PDH CALCULATIONS ...") &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(workListing().size(), 1u);
+        for (int signal : c.signals) {
+            kill(pid, signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
 
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_TRUE(contains(fileText(errPath), "ERROR: calculations terminated")) << fileText(errPath);
-    EXPECT_TRUE(workListing().empty());
+        EXPECT_EQ(exitCodeOf(pid), c.exitCode) << "-1: ended by the signal itself";
+        EXPECT_TRUE(contains(fileText(errPath()), "ERROR: calculations terminated")) << fileText(errPath());
+        EXPECT_TRUE(workListing().empty());
+    }
+}
+
+// The temporary of an output has a name of its own: a file of the user's or a
+// link planted under the name "<output>.part" is left as it was.
+TEST_F(CliTest, FilesBesideAnOutputAreLeftAlone)
+{
+    const fs::path victim = root_ / "victim.txt";
+    std::ofstream(victim) << "victim";
+    fs::create_symlink(victim, work() / "m.xyz.part");
+    std::ofstream(work() / "h.txt.part") << "mine";
+
+    const RunResult result = run("build --structure fcc --element Cu --radius 5 --xyz m.xyz --pdh h.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(fileText(victim), "victim");
+    EXPECT_TRUE(fs::is_symlink(work() / "m.xyz.part"));
+    EXPECT_EQ(workFile("h.txt.part"), "mine");
+    std::vector<std::string> listing = workListing();
+    std::sort(listing.begin(), listing.end());
+    EXPECT_EQ(listing, (std::vector<std::string>{"h.txt", "h.txt.part", "m.xyz", "m.xyz.part"}));
+}
+
+// Names that lead to one file, through a linked folder or a hard link, are one
+// output: refused before the grain is built and before any file is written.
+TEST_F(CliTest, OutputsThatNameOneFileAreRefused)
+{
+    fs::create_directory(work() / "real");
+    fs::create_directory_symlink("real", work() / "link");
+    std::ofstream(work() / "real" / "old.txt") << "old";
+    fs::create_hard_link(work() / "real" / "old.txt", work() / "real" / "hard.txt");
+    struct Case {
+        const char* xyz;
+        const char* pdh;
+    };
+    const Case cases[] = {
+        {"link/new.txt", "real/new.txt"},
+        {"link/old.txt", "real/old.txt"},
+        {"real/old.txt", "real/hard.txt"},
+        {"link/../real/new.txt", "./real/new.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xyz) + " " + c.pdh);
+        const RunResult result =
+            run({"build", "--structure", "fcc", "--element", "Cu", "--radius", "5", "--xyz", c.xyz, "--pdh", c.pdh});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(contains(result.err, "ERROR: options --xyz and --pdh name the same file")) << result.err;
+        EXPECT_FALSE(contains(result.err, "number of nodes")) << result.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(work() / "real"), fs::directory_iterator()), 2);
+        EXPECT_EQ(workFile("real/old.txt"), "old");
+    }
+}
+
+// A pipe or a character device (/dev/null, a terminal) is written in place, as
+// a shell's redirection writes it. The pipe here is one of the test's own, so
+// that a fault can not replace a device of the machine.
+TEST_F(CliTest, PipesAreWrittenInPlace)
+{
+    const fs::path pipe = work() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    // Held open for reading and writing, the pipe never blocks the program and
+    // keeps the text for the test.
+    const int reader = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
+
+    const RunResult result = run("build --structure fcc --element Cu --radius 5 --xyz pipe --pdh h.txt");
+    std::string text(1 << 16, '\0');
+    const ssize_t size = read(reader, text.data(), text.size());
+    close(reader);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    text.resize(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+    EXPECT_EQ(readXyz(text).names.size(), 43u);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    std::vector<std::string> listing = workListing();
+    std::sort(listing.begin(), listing.end());
+    EXPECT_EQ(listing, (std::vector<std::string>{"h.txt", "pipe"}));
 }
 
 }  // namespace
