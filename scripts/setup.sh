@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install_packages.sh cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang-format
+scripts/install_packages.sh cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev clang-format
 
 cmake --preset release >/dev/null
 cmake --build build -j "$(nproc)"

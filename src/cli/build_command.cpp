@@ -1,12 +1,15 @@
 #include "cli/build_command.h"
 
 #include <array>
+#include <memory>
 #include <filesystem>
 #include <iostream>
 #include <utility>
 #include <vector>
 
 #include "cli/calc_settings.h"
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
 #include "cli/output_file.h"
 #include "cli/output_kinds.h"
 #include "common/number_text.h"
@@ -15,34 +18,31 @@
 namespace grainex::cli {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, LatticeChoice>, 4> kStructures = {{
-    {"sc", LatticeChoice::Sc},
-    {"bcc", LatticeChoice::Bcc},
-    {"fcc", LatticeChoice::Fcc},
-    {"zb", LatticeChoice::ZincBlende},
-}};
-constexpr std::array<std::pair<std::string_view, std::int32_t>, 2> kShapes = {{
-    {"sphere", kShapeSphere},
-    {"cube", kShapeCube},
-}};
-constexpr std::array<KnownOption, 7> kGrainOptions = {{
-    {"structure"},
-    {"element"},
-    {"element2"},
-    {"lattice"},
-    {"radius"},
-    {"shape"},
-    {"help", false},
-}};
+// The build subcommand's options as they stand on the command line.
+struct BuildOptions {
+    std::string structure;
+    std::string element;
+    std::string element2;
+    std::string lattice;
+    std::string radius = "15";
+    std::string shape = "sphere";
+    std::array<std::string, 4> targets;  // of the output kinds, in their order
+    std::array<const CLI::Option*, 4> targetOptions{};
+    const CLI::Option *elementOption = nullptr, *element2Option = nullptr, *latticeOption = nullptr;
+    CalcOptions calc;
 
-std::vector<KnownOption> buildOptions()
+    bool asked(const OutputKind& kind) const { return given(targetOptions[indexOf(kind)]); }
+    const std::string& target(const OutputKind& kind) const { return targets[indexOf(kind)]; }
+    static std::size_t indexOf(const OutputKind& kind)
+    {
+        return static_cast<std::size_t>(&kind - outputKinds().data());
+    }
+};
+
+LatticeChoice structureChoice(const std::string& name)
 {
-    std::vector<KnownOption> options(kGrainOptions.begin(), kGrainOptions.end());
-    for (const OutputKind& kind : outputKinds())
-        options.push_back({kind.outputOption});
-    const auto settings = calcSettingOptions();
-    options.insert(options.end(), settings.begin(), settings.end());
-    return options;
+    return name == "sc" ? LatticeChoice::Sc : name == "bcc" ? LatticeChoice::Bcc : name == "fcc" ? LatticeChoice::Fcc
+                                                                                                  : LatticeChoice::ZincBlende;
 }
 
 struct Element {
@@ -50,39 +50,35 @@ struct Element {
     std::string name = "X";
 };
 
-Element elementOption(const ParsedOptions& options, std::string_view option, const ElementTable& table)
+Element elementOption(const CLI::Option* option, const std::string& name, const ElementTable& table)
 {
-    const auto name = options.value(option);
-    if (!name)
+    if (!given(option))
         return {};
-    const std::int32_t index = atomIndex(*name, table);
+    const std::int32_t index = atomIndex(name, table);
     if (index < 0)
-        throw CommandError("unknown element '" + *name + "': it is not in " + kElementTableFile);
-    return {index, *name};
+        throw CommandError("unknown element '" + name + "': it is not in " + kElementTableFile);
+    return {index, name};
 }
 
 // Without --lattice, the element's own lattice parameter from the table.
-std::string latticeText(const ParsedOptions& options, const Element& element, const ElementTable& table)
+std::string latticeText(const BuildOptions& options, const Element& element, const ElementTable& table)
 {
-    if (const auto text = options.value("lattice"))
-        return *text;
+    if (given(options.latticeOption))
+        return options.lattice;
     if (element.index >= 0 && table[static_cast<std::size_t>(element.index)].lc > 0)
         return defaultNumText(table[static_cast<std::size_t>(element.index)].lc);
     throw CommandError("option --lattice is needed: no lattice parameter is known for " + element.name);
 }
 
-BuildInputs buildInputs(const ParsedOptions& options, const ElementTable& table)
+BuildInputs buildInputs(const BuildOptions& options, const ElementTable& table)
 {
     BuildInputs in;
-    const auto structure = choiceOption<LatticeChoice>(options, "structure", kStructures);
-    if (!structure)
-        throw CommandError("option --structure is needed: sc, bcc, fcc or zb");
-    in.lattice = *structure;
-    in.shape = choiceOption<std::int32_t>(options, "shape", kShapes).value_or(kShapeSphere);
+    in.lattice = structureChoice(options.structure);
+    in.shape = options.shape == "cube" ? kShapeCube : kShapeSphere;
 
-    const Element first = elementOption(options, "element", table);
-    const Element second = options.has("element2") ? elementOption(options, "element2", table) : first;
-    in.biatomic = options.has("element2");
+    const Element first = elementOption(options.elementOption, options.element, table);
+    in.biatomic = given(options.element2Option);
+    const Element second = in.biatomic ? elementOption(options.element2Option, options.element2, table) : first;
     if (in.biatomic && in.lattice != LatticeChoice::ZincBlende)
         throw CommandError("option --element2 needs --structure zb: only zinc-blende grains have two elements");
     in.elemIndexL = first.index;
@@ -90,7 +86,7 @@ BuildInputs buildInputs(const ParsedOptions& options, const ElementTable& table)
     in.elemIndexR = second.index;
     in.elemNameR = second.name;
     in.latticeText = latticeText(options, first, table);
-    in.radiusText = options.valueOr("radius", "15");
+    in.radiusText = options.radius;
     return in;
 }
 
@@ -103,21 +99,21 @@ struct PlannedOutput {
 // Opens every output asked for: an unwritable one ends the command before the
 // grain is built. Two options that lead to one file, whatever names they give
 // it, are refused before any file is opened.
-std::vector<PlannedOutput> plannedOutputs(const ParsedOptions& options)
+std::vector<PlannedOutput> plannedOutputs(const BuildOptions& options)
 {
     std::vector<PlannedOutput> planned;
     for (const OutputKind& kind : outputKinds()) {
-        const auto target = options.value(kind.outputOption);
-        if (!target)
+        if (!options.asked(kind))
             continue;
+        const std::string& target = options.target(kind);
         const std::string option = "--" + std::string(kind.outputOption);
-        if (target->empty())
+        if (target.empty())
             throw CommandError("option " + option + " needs a file name");
         for (const PlannedOutput& earlier : planned)
-            if (sameFile(earlier.target, *target))
+            if (sameFile(earlier.target, target))
                 throw CommandError("options --" + std::string(earlier.kind->outputOption) + " and " + option +
                                    " name the same file");
-        planned.push_back({&kind, *target, nullptr});
+        planned.push_back({&kind, target, nullptr});
     }
     for (PlannedOutput& output : planned)
         output.file = std::make_unique<OutputFile>(output.target);
@@ -154,71 +150,74 @@ int writeOutputs(std::vector<PlannedOutput>& outputs, Workbench& bench, const Ca
 
 }  // namespace
 
-void printBuildUsage(std::ostream& out)
-{
-    out << "usage: grainex-cli build --structure sc|bcc|fcc|zb [--element Cu] [--element2 S]\n"
-           "                         [--lattice 3.615] [--radius 15] [--shape sphere|cube]\n"
-           "                         [--xyz model.xyz] [--pdh hist.txt] [--pattern patt.txt] [--gr gr.txt]\n"
-           "                         [--bin 0.0625] [--mode one|two]\n"
-           "                         [--lambda 0.561 | --anode Cr|Co|Cu|Mo|Ag] [--start 5] [--stop 150] [--step 0.05]\n"
-           "                         [--extrapolate] [--sq-with-sf] [--tds [--amp-a 1] [--amp-b 1]]\n"
-           "                         [--gr-start 0] [--gr-stop D] [--gr-step 0.01] [--window lorch|boxcar]\n"
-           "Builds an ideal grain centred at the origin and writes the requested files. A result\n"
-           "needs the ones before it: --gr alone computes the histogram and the pattern first,\n"
-           "with their options.\n"
-           "Grain:\n"
-           "  --structure S  sc, bcc, fcc or zb (zinc blende; diamond-like with one element)\n"
-           "  --element E    element of scFact.sft (default: X, no element; a pattern needs one)\n"
-           "  --element2 E   second element, makes a zinc-blende grain biatomic\n"
-           "  --lattice A    lattice parameter in angstrom (default: the element's, from scFact.sft)\n"
-           "  --radius R     grain size in angstrom (default 15)\n"
-           "  --shape S      sphere (default) or cube\n"
-           "Files:\n"
-           "  --xyz FILE     the model's atoms in XYZ format\n"
-           "  --pdh FILE     the pair distance histogram as a text table\n"
-           "  --pattern FILE the diffraction pattern: 2theta (deg), Q, S, I [, S with TDS]\n"
-           "  --gr FILE      the reduced pair distribution function: r, G(r)\n"
-           "Pair distance histogram:\n"
-           "  --bin W        bin width in angstrom (default 0.0625)\n"
-           "  --mode M       two: each distance is shared between the two enclosing grid points\n"
-           "                 (default); one: it counts at the grid point at or below it\n"
-           "Diffraction pattern by the Debye equation:\n"
-           "  --lambda L     wavelength in angstrom (default 0.561, the Ag anode's)\n"
-           "  --anode A      X-ray anode, sets the wavelength: Cr, Co, Cu, Mo or Ag (not with --lambda)\n"
-           "  --start/--stop/--step  2theta grid in degrees (default 5, 150, 0.05)\n"
-           "  --extrapolate  extend the pattern down to 2theta = 0\n"
-           "  --sq-with-sf   biatomic S(Q) with the scattering factors\n"
-           "  --tds          damp S by thermal vibration with the amplitudes in angstrom\n"
-           "                 --amp-a U (default 1) and --amp-b U (default: --amp-a; \"\" for none)\n"
-           "G(r):\n"
-           "  --gr-start/--gr-stop/--gr-step  r grid in angstrom (default 0, the grain's diameter, 0.01)\n"
-           "  --window W     lorch (default) or boxcar\n"
-           "Files are written whole or not at all, in the order above; text lines end with CR LF.\n"
-           "Exit status: 0 done, 2 bad input or unwritable output, 130 stopped by Ctrl-C.\n";
-}
+namespace {
 
-int runBuild(std::span<const std::string> args, ConsoleHost& host)
+constexpr const char* kBuildFooter =
+    "A result needs the ones before it: --gr alone computes the histogram and the pattern\n"
+    "first, with their options. Files are written whole or not at all, in the order\n"
+    "--xyz, --pdh, --pattern, --gr; text lines end with CR LF.\n"
+    "Exit status: 0 done, 2 bad input, a refused calculation or an unwritable output,\n"
+    "130, 143, 129 stopped by SIGINT (Ctrl-C), SIGTERM, SIGHUP.";
+
+int runBuild(const BuildOptions& options, ConsoleHost& host)
 {
-    const ParsedOptions options = parseOptions(args, buildOptions());
-    if (options.has("help")) {
-        printBuildUsage(std::cout);
-        return kExitSuccess;
-    }
     Workbench bench;
     if (!fileSctRead(programFolder(), bench.elements, host))
         return kExitRefused;
     const BuildInputs inputs = buildInputs(options, bench.elements);
-    CalcSettings settings = calcSettings(options);
-    const std::optional<Calculation> last = lastCalculation(options);
+    CalcSettings settings = calcSettings(options.calc);
+    const std::optional<Calculation> last = lastCalculation([&](const OutputKind& k) { return options.asked(k); });
     if (last >= Calculation::Pattern && inputs.elemIndexL < 0)
-        throw CommandError("option --element is needed: a diffraction pattern weights the pairs by its scattering factors");
+        throw CommandError(
+            "option --element is needed: a diffraction pattern weights the pairs by its scattering factors");
     if (!acceptedBeforeBuild(settings, last, host))
         return kExitRefused;
     std::vector<PlannedOutput> outputs = plannedOutputs(options);
 
-    if (bench.build(inputs, host) != BuildStatus::Built || !fittedToGrain(settings, bench.model.grainPrm, last, host))
+    if (bench.build(inputs, host) != BuildStatus::Built)
+        return host.terminated() ? kExitCancelled : kExitRefused;
+    if (!fittedToGrain(settings, bench.model.grainPrm, last, host))
         return kExitRefused;
     return writeOutputs(outputs, bench, settings, host);
+}
+
+}  // namespace
+
+CommandRunner addBuildCommand(CLI::App& app)
+{
+    CLI::App* command = app.add_subcommand("build", "Build an ideal grain centred at the origin and write the "
+                                                    "files asked for: its model, histogram, pattern, G(r)");
+    command->footer(kBuildFooter);
+    auto options = std::make_shared<BuildOptions>();
+    BuildOptions& o = *options;
+    constexpr const char* kGrain = "Grain";
+    addChoiceOption(*command, "--structure", o.structure, {"sc", "bcc", "fcc", "zb"},
+                    "lattice; zb is zinc blende, diamond-like with one element")
+        ->required()
+        ->group(kGrain);
+    o.elementOption =
+        command->add_option("--element", o.element, "element of scFact.sft (default: none; a pattern needs one)")
+            ->type_name("ELEMENT")
+            ->group(kGrain);
+    o.element2Option = command->add_option("--element2", o.element2, "second element: a biatomic zinc-blende grain")
+                           ->type_name("ELEMENT")
+                           ->group(kGrain);
+    o.latticeOption =
+        addNumberOption(*command, "--lattice", o.lattice, "lattice parameter, angstrom (default: the element's)")
+            ->group(kGrain);
+    addNumberOption(*command, "--radius", o.radius, "grain size, angstrom")->capture_default_str()->group(kGrain);
+    addChoiceOption(*command, "--shape", o.shape, {"sphere", "cube"}, "grain shape")
+        ->capture_default_str()
+        ->group(kGrain);
+    for (const OutputKind& kind : outputKinds()) {
+        const std::size_t i = BuildOptions::indexOf(kind);
+        o.targetOptions[i] =
+            command->add_option("--" + std::string(kind.outputOption), o.targets[i], std::string(kind.description))
+                ->type_name("FILE")
+                ->group("Files");
+    }
+    addCalcOptions(*command, o.calc);
+    return {command, [options](ConsoleHost& host) { return runBuild(*options, host); }};
 }
 
 }  // namespace grainex::cli

@@ -1,136 +1,138 @@
 #include "cli/calc_settings.h"
 
-#include <array>
+#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
 #include "common/number_text.h"
 #include "diffraction/radiation.h"
 
 namespace grainex::cli {
 namespace {
 
-constexpr std::array<KnownOption, 16> kOptions = {{
-    {"bin"},
-    {"mode"},
-    {"lambda"},
-    {"anode"},
-    {"start"},
-    {"stop"},
-    {"step"},
-    {"extrapolate", false},
-    {"sq-with-sf", false},
-    {"tds", false},
-    {"amp-a"},
-    {"amp-b"},
-    {"gr-start"},
-    {"gr-stop"},
-    {"gr-step"},
-    {"window"},
-}};
-constexpr std::array<std::pair<std::string_view, bool>, 2> kModes = {{{"one", true}, {"two", false}}};
-constexpr std::array<std::pair<std::string_view, bool>, 2> kWindows = {{{"lorch", true}, {"boxcar", false}}};
-
 bool reaches(std::optional<Calculation> last, Calculation calculation)
 {
     return last && *last >= calculation;
 }
 
-// The grid options "<prefix>start", "<prefix>stop" and "<prefix>step".
-void readGrid(const ParsedOptions& options, const std::string& prefix, double& start, double& stop, double& step)
-{
-    start = numberOption(options, prefix + "start", start);
-    stop = numberOption(options, prefix + "stop", stop);
-    step = numberOption(options, prefix + "step", step);
-}
+// The anodes --anode can name: "Custom", the first one, has no wavelength of
+// its own.
+std::span<const StXRay> namedAnodes() { return std::span(xrayAnodes()).subspan(1); }
 
-// Two-bin mode by default: one-bin mode puts every distance up to a bin low,
-// which moves the lines of a pattern (the Cu 139.8° line by 2° at 0.0625 Å).
-PdhSettings pdhSettings(const ParsedOptions& options)
+std::vector<std::string> anodeNames()
 {
-    PdhSettings settings{.binWidth = 0.0625, .oneBinMode = false};
-    settings.binWidth = numberOption(options, "bin", settings.binWidth);
-    settings.oneBinMode = choiceOption<bool>(options, "mode", kModes).value_or(settings.oneBinMode);
-    return settings;
-}
-
-// The anode named by --anode, if given; "Custom", the first anode, has no
-// wavelength of its own and cannot be named.
-std::optional<StXRay> namedAnode(const ParsedOptions& options)
-{
-    const auto anodes = std::span(xrayAnodes()).subspan(1);
-    std::vector<std::string_view> names;
-    for (const StXRay& anode : anodes)
+    std::vector<std::string> names;
+    for (const StXRay& anode : namedAnodes())
         names.push_back(anode.name);
-    const auto index = choiceIndex(options, "anode", names);
-    return index ? std::optional<StXRay>(anodes[*index]) : std::nullopt;
+    return names;
 }
 
 // --anode sets the wavelength; --lambda names the anode whose wavelength is
 // written exactly so, else "Custom".
-void readRadiation(const ParsedOptions& options, StDiffPrm& settings)
+void readRadiation(const CalcOptions& options, StDiffPrm& prm)
 {
-    const auto lambdaText = options.value("lambda");
-    if (lambdaText && options.has("anode"))
+    if (given(options.lambdaOption) && given(options.anodeOption))
         throw CommandError("options --lambda and --anode exclude each other: the anode sets the wavelength");
-    if (lambdaText) {
-        settings.lambda = numberOption(options, "lambda", settings.lambda);
-        settings.anode = xrayAnodes()[anodeForLambda(*lambdaText)].name;
-    } else if (const auto anode = namedAnode(options)) {
-        settings.lambda = parseNumber(anode->lambda).value();
-        settings.anode = anode->name;
+    if (given(options.lambdaOption)) {
+        prm.lambda = numberValue(options.lambda);
+        prm.anode = xrayAnodes()[anodeForLambda(options.lambda)].name;
     }
+    for (const StXRay& anode : namedAnodes())
+        if (anode.name == options.anode) {
+            prm.lambda = numberValue(anode.lambda);
+            prm.anode = anode.name;
+        }
 }
 
 // The vibration amplitudes of --tds: --amp-b defaults to --amp-a, so one
 // amplitude serves both sublattices; an empty --amp-b damps with --amp-a alone.
-std::optional<TdsAmplitudes> tdsAmplitudes(const ParsedOptions& options)
+std::optional<TdsAmplitudes> tdsAmplitudes(const CalcOptions& options)
 {
-    if (!options.has("tds")) {
-        if (options.has("amp-a") || options.has("amp-b"))
+    if (!options.tds) {
+        if (given(options.ampAOption) || given(options.ampBOption))
             throw CommandError("options --amp-a and --amp-b need --tds");
         return std::nullopt;
     }
     TdsAmplitudes amplitudes;
-    amplitudes.ampA = numberOption(options, "amp-a", amplitudes.ampA);
-    if (options.valueOr("amp-b", "x").empty())
+    amplitudes.ampA = numberValue(options.ampA);
+    if (!given(options.ampBOption))
+        amplitudes.ampB = amplitudes.ampA;
+    else if (options.ampB.empty())
         amplitudes.ampB.reset();
     else
-        amplitudes.ampB = numberOption(options, "amp-b", amplitudes.ampA);
+        amplitudes.ampB = numberValue(options.ampB);
     return amplitudes;
-}
-
-PatternSettings patternSettings(const ParsedOptions& options)
-{
-    PatternSettings settings;
-    StDiffPrm& prm = settings.prm;
-    readRadiation(options, prm);
-    readGrid(options, "", prm.start, prm.stop, prm.step);
-    prm.extrapolate = options.has("extrapolate");
-    prm.sWithSf = options.has("sq-with-sf");
-    settings.tds = tdsAmplitudes(options);
-    return settings;
-}
-
-GrSettings grSettings(const ParsedOptions& options)
-{
-    GrSettings settings;
-    readGrid(options, "gr-", settings.start, settings.stop, settings.step);
-    settings.lorch = choiceOption<bool>(options, "window", kWindows).value_or(settings.lorch);
-    return settings;
 }
 
 }  // namespace
 
-std::span<const KnownOption> calcSettingOptions()
+void addCalcOptions(CLI::App& command, CalcOptions& o)
 {
-    return kOptions;
+    const auto number = [&](const char* name, std::string& value, const char* help, const char* group) {
+        return addNumberOption(command, name, value, help)->capture_default_str()->group(group);
+    };
+    constexpr const char* kPdh = "Pair distance histogram";
+    number("--bin", o.bin, "bin width, angstrom", kPdh);
+    addChoiceOption(command, "--mode", o.mode, {"one", "two"},
+                    "two: a distance is shared by the two enclosing grid points; one: it counts at the one below")
+        ->capture_default_str()
+        ->group(kPdh);
+
+    constexpr const char* kPattern = "Diffraction pattern by the Debye equation";
+    o.lambdaOption =
+        addNumberOption(command, "--lambda", o.lambda, "wavelength, angstrom (default 0.561, the Ag anode's)")
+            ->group(kPattern);
+    o.anodeOption =
+        addChoiceOption(command, "--anode", o.anode, anodeNames(), "X-ray anode, sets the wavelength (not with --lambda)")
+            ->group(kPattern);
+    number("--start", o.start, "first 2theta, degrees", kPattern);
+    number("--stop", o.stop, "2theta the grid stays below, degrees (at most 180)", kPattern);
+    number("--step", o.step, "2theta step, degrees", kPattern);
+    command.add_flag("--extrapolate", o.extrapolate, "extend the pattern down to 2theta = 0")->group(kPattern);
+    command.add_flag("--sq-with-sf", o.sqWithSf, "biatomic S(Q) with the scattering factors")->group(kPattern);
+    command.add_flag("--tds", o.tds, "damp S by thermal vibration and add the thermal diffuse background")
+        ->group(kPattern);
+    o.ampAOption = number("--amp-a", o.ampA, "vibration amplitude of the atoms A, angstrom (with --tds)", kPattern);
+    o.ampBOption = command
+                       .add_option("--amp-b", o.ampB,
+                                   "vibration amplitude of the atoms B, angstrom (default: --amp-a; \"\" for "
+                                   "none: --amp-a alone)")
+                       ->check(numberOrEmptyText())
+                       ->type_name("NUMBER")
+                       ->group(kPattern);
+
+    constexpr const char* kGr = "G(r)";
+    number("--gr-start", o.grStart, "first r, angstrom", kGr);
+    o.grStopOption =
+        addNumberOption(command, "--gr-stop", o.grStop, "r the grid stays below, angstrom (default: the grain's diameter)")
+            ->group(kGr);
+    number("--gr-step", o.grStep, "r step, angstrom", kGr);
+    addChoiceOption(command, "--window", o.window, {"lorch", "boxcar"}, "window of the Fourier transform")
+        ->capture_default_str()
+        ->group(kGr);
 }
 
-CalcSettings calcSettings(const ParsedOptions& options)
+CalcSettings calcSettings(const CalcOptions& o)
 {
-    return {pdhSettings(options), patternSettings(options), grSettings(options), options.has("gr-stop")};
+    CalcSettings settings;
+    settings.pdh = {.binWidth = numberValue(o.bin), .oneBinMode = o.mode == "one"};
+    StDiffPrm& prm = settings.pattern.prm;
+    readRadiation(o, prm);
+    prm.start = numberValue(o.start);
+    prm.stop = numberValue(o.stop);
+    prm.step = numberValue(o.step);
+    prm.extrapolate = o.extrapolate;
+    prm.sWithSf = o.sqWithSf;
+    settings.pattern.tds = tdsAmplitudes(o);
+    settings.gr.start = numberValue(o.grStart);
+    settings.grStopGiven = given(o.grStopOption);
+    if (settings.grStopGiven)
+        settings.gr.stop = numberValue(o.grStop);
+    settings.gr.step = numberValue(o.grStep);
+    settings.gr.lorch = o.window == "lorch";
+    return settings;
 }
 
 bool acceptedBeforeBuild(const CalcSettings& settings, std::optional<Calculation> last, CalcHost& host)

@@ -1,14 +1,38 @@
 #pragma once
-// The settings of every calculation of the build command. They are read from
-// the options whether or not the calculation's own file is asked for: a later
+// The settings of every calculation of the batch tool. They are read from the
+// options whether or not the calculation's own file is asked for: a later
 // result needs the earlier ones, computed with these settings.
+#include <CLI/CLI.hpp>
+
 #include <optional>
-#include <span>
+#include <string>
 
 #include "app/workbench.h"
-#include "cli/options.h"
 
 namespace grainex::cli {
+
+// The calculation options as they stand on the command line.
+struct CalcOptions {
+    std::string bin = "0.0625";
+    // Two-bin mode by default: one-bin mode puts every distance up to a bin
+    // low, which moves the lines of a pattern (Cu 139.8° by 2° at 0.0625 Å).
+    std::string mode = "two";
+    std::string lambda;
+    std::string anode;
+    std::string start = "5", stop = "150", step = "0.05";
+    bool extrapolate = false;
+    bool sqWithSf = false;
+    bool tds = false;
+    std::string ampA = "1";
+    std::string ampB;
+    std::string grStart = "0", grStop, grStep = "0.01";
+    std::string window = "lorch";
+    const CLI::Option *lambdaOption = nullptr, *anodeOption = nullptr;
+    const CLI::Option *ampAOption = nullptr, *ampBOption = nullptr, *grStopOption = nullptr;
+};
+
+// Declares the options of the histogram, the pattern and G(r) on a subcommand.
+void addCalcOptions(CLI::App& command, CalcOptions& options);
 
 struct CalcSettings {
     PdhSettings pdh;
@@ -17,11 +41,8 @@ struct CalcSettings {
     bool grStopGiven = false;  // otherwise G(r) stops at the grain's diameter
 };
 
-// The options calcSettings reads.
-std::span<const KnownOption> calcSettingOptions();
-
-// Throws CommandError for a value that is not a number or not one of the choices.
-CalcSettings calcSettings(const ParsedOptions& options);
+// Throws CommandError for options that contradict each other.
+CalcSettings calcSettings(const CalcOptions& options);
 
 // Checks what the calculations up to `last` allow to check without the grain:
 // the angle grid, and the r range when its stop is given. False, with the

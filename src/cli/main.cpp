@@ -1,71 +1,73 @@
 // grainex-cli: the batch tool over the workbench, one subcommand per feature.
-#include <algorithm>
 #include <exception>
 #include <iostream>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli/build_command.h"
+#include "cli/command_line.h"
 #include "cli/console_host.h"
 #include "cli/exit_status.h"
 
-namespace {
-
 using namespace grainex::cli;
 
-struct Subcommand {
-    std::string_view name;
-    int (*run)(std::span<const std::string> args, ConsoleHost& host);
-    void (*printUsage)(std::ostream& out);
-};
+namespace {
 
-constexpr Subcommand kSubcommands[] = {
-    {"build", runBuild, printBuildUsage},
-};
-
-void printUsage(std::ostream& out)
+// The subcommand whose options were being read when CLI11 refused them.
+const CLI::App& commandOf(const CLI::App& app, const std::vector<CommandRunner>& runners)
 {
-    out << "grainex-cli: nanocrystal grain models, their pair distance histograms,\n"
-           "diffraction patterns and G(r)\n"
-           "usage: grainex-cli SUBCOMMAND [OPTIONS]    (grainex-cli SUBCOMMAND --help)\n\n";
-    for (const Subcommand& subcommand : kSubcommands)
-        subcommand.printUsage(out);
+    for (const CommandRunner& runner : runners)
+        if (runner.command->parsed())
+            return *runner.command;
+    return app;
 }
 
-const Subcommand* findSubcommand(std::string_view name)
+bool isSubcommand(const std::string& name, const std::vector<CommandRunner>& runners)
 {
-    const auto it = std::find_if(std::begin(kSubcommands), std::end(kSubcommands),
-                                 [&](const Subcommand& s) { return s.name == name; });
-    return it == std::end(kSubcommands) ? nullptr : it;
+    for (const CommandRunner& runner : runners)
+        if (runner.command->get_name() == name)
+            return true;
+    return false;
+}
+
+int refused(const std::string& message)
+{
+    std::cerr << "ERROR: " << message << '\n';
+    return kExitRefused;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        printUsage(std::cerr);
-        return kExitRefused;
-    }
-    if (args[0] == "--help" || args[0] == "-h") {
-        printUsage(std::cout);
-        return kExitSuccess;
-    }
-    const Subcommand* subcommand = findSubcommand(args[0]);
-    if (!subcommand) {
-        std::cerr << "ERROR: unknown subcommand '" << args[0] << "'\n\n";
-        printUsage(std::cerr);
+    CLI::App app("grainex-cli: nanocrystal grain models, their pair distance histograms, diffraction "
+                 "patterns and G(r)");
+    app.require_subcommand(1);
+    const std::vector<CommandRunner> runners = {addBuildCommand(app)};
+    if (argc > 1 && !std::string(argv[1]).starts_with("-") && !isSubcommand(argv[1], runners)) {
+        std::cerr << "ERROR: unknown subcommand '" << argv[1] << "'\n\n" << app.help();
         return kExitRefused;
     }
     try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        if (argc == 1) {
+            std::cerr << app.help();
+            return kExitRefused;
+        }
+        return refused(commandLineMessage(error, commandOf(app, runners)));
+    }
+    try {
         ConsoleHost host;
-        const int status = subcommand->run(std::span(args).subspan(1), host);
-        return status == kExitCancelled ? host.stoppedStatus() : status;
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << '\n';
+        for (const CommandRunner& runner : runners)
+            if (runner.command->parsed()) {
+                const int status = runner.run(host);
+                return status == kExitCancelled ? host.stoppedStatus() : status;
+            }
         return kExitRefused;
+    } catch (const std::exception& error) {
+        return refused(error.what());
     }
 }

@@ -31,10 +31,10 @@ void writeGr(std::ostream& out, const Workbench& bench, const CalcSettings&)
 }
 
 const std::array<OutputKind, 4> kOutputKinds = {{
-    {"xyz", std::nullopt, writeModel},
-    {"pdh", Calculation::Pdh, writePdh},
-    {"pattern", Calculation::Pattern, writePattern},
-    {"gr", Calculation::Gr, writeGr},
+    {"xyz", "the model's atoms in XYZ format", std::nullopt, writeModel},
+    {"pdh", "the pair distance histogram as a text table", Calculation::Pdh, writePdh},
+    {"pattern", "the diffraction pattern: 2theta (deg), Q, S, I [, S with TDS]", Calculation::Pattern, writePattern},
+    {"gr", "the reduced pair distribution function: r, G(r)", Calculation::Gr, writeGr},
 }};
 
 }  // namespace
@@ -44,11 +44,11 @@ std::span<const OutputKind> outputKinds()
     return kOutputKinds;
 }
 
-std::optional<Calculation> lastCalculation(const ParsedOptions& options)
+std::optional<Calculation> lastCalculation(const std::function<bool(const OutputKind&)>& asked)
 {
     std::optional<Calculation> last;
     for (const OutputKind& kind : kOutputKinds)
-        if (kind.calculation && options.has(kind.outputOption))
+        if (kind.calculation && asked(kind))
             last = kind.calculation;
     return last;
 }

@@ -247,18 +247,19 @@ TEST_F(CliTest, UsageIsShownOnRequestAndRefusedCallsShowIt)
         const char* args;
         int exitCode;
         const char* message;
+        const char* usage;  // the subcommand list, or the subcommand's options
     };
     const Case cases[] = {
-        {"", 2, ""},
-        {"--help", 0, ""},
-        {"build --help", 0, ""},
-        {"frob", 2, "ERROR: unknown subcommand 'frob'"},
+        {"", 2, "", "  build  "},
+        {"--help", 0, "", "  build  "},
+        {"build --help", 0, "", "--structure sc|bcc|fcc|zb REQUIRED"},
+        {"frob", 2, "ERROR: unknown subcommand 'frob'", "  build  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const RunResult result = run(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_TRUE(contains(c.exitCode == 0 ? result.out : result.err, "usage: grainex-cli build --structure"));
+        EXPECT_TRUE(contains(c.exitCode == 0 ? result.out : result.err, c.usage));
         EXPECT_TRUE(contains(result.err, c.message)) << result.err;
     }
 }
@@ -362,9 +363,9 @@ TEST_F(CliTest, BadInputIsRefusedAndLeavesNoFile)
     const Case cases[] = {
         {"--structure fcc --element Qq", "unknown element 'Qq'"},
         {"--structure fcc --element Cu --lattice 0", "lattice parameter should be greater than 0"},
-        {"--structure fcc --element Cu --lattice abc", "'abc' is not a valid floating point value"},
-        {"--structure fcc --element Cu --radius 1e", "'1e' is not a valid floating point value"},
-        {"--structure fcc --element Cu --bin abc", "'abc' is not a valid floating point value"},
+        {"--structure fcc --element Cu --lattice abc", "option --lattice: 'abc' is not a valid floating point value"},
+        {"--structure fcc --element Cu --radius 1e", "option --radius: '1e' is not a valid floating point value"},
+        {"--structure fcc --element Cu --bin abc", "option --bin: 'abc' is not a valid floating point value"},
         {"--structure fcc --element Cu --bin -1", "bin width should be greater than 0"},
         {"--structure fcc --element Cu --mode three", "option --mode: 'three' is not one of one, two"},
         {"--structure hcp --element Cu", "option --structure: 'hcp' is not one of sc, bcc, fcc, zb"},
@@ -541,8 +542,8 @@ TEST_F(CliTest, BadPatternOrGrInputIsRefusedAndLeavesNoFile)
     const Case cases[] = {
         {"--element Cu --lambda 0", kBadGrid, true},
         {"--element Cu --start 100 --stop 20", kBadGrid, true},
-        {"--element Cu --step abc", "'abc' is not a valid floating point value", true},
-        {"--element Cu --tds --amp-a x", "'x' is not a valid floating point value", true},
+        {"--element Cu --step abc", "option --step: 'abc' is not a valid floating point value", true},
+        {"--element Cu --tds --amp-a x", "option --amp-a: 'x' is not a valid floating point value", true},
         {"--element Cu --gr-start 5 --gr-stop 1", kBadRange, true},
         {"--element Cu --gr-step 0", kBadRange, false},  // checked once the diameter is known
         {"--element Cu --anode W", "option --anode: 'W' is not one of Cr, Co, Cu, Mo, Ag", true},
