@@ -24,10 +24,10 @@ Workbench sphere(LatticeChoice lattice, const char* lattice_a, double radius, bo
     in.radiusText = num6(radius);
     in.lattice = lattice;
     in.biatomic = biatomic;
-    in.elemNameL = biatomic ? "Zn" : "Cu";
-    in.elemIndexL = atomIndex(in.elemNameL, wb.elements);
-    in.elemNameR = "S";
-    in.elemIndexR = atomIndex("S", wb.elements);
+    in.atomName1 = biatomic ? "Zn" : "Cu";
+    in.elemIndex1 = atomIndex(in.atomName1, wb.elements);
+    in.atomName2 = "S";
+    in.elemIndex2 = atomIndex("S", wb.elements);
     wb.build(in, host);
     return wb;
 }

@@ -81,10 +81,10 @@ BuildInputs buildInputs(const BuildOptions& options, const ElementTable& table)
     const Element second = in.biatomic ? elementOption(options.element2Option, options.element2, table) : first;
     if (in.biatomic && in.lattice != LatticeChoice::ZincBlende)
         throw CommandError("option --element2 needs --structure zb: only zinc-blende grains have two elements");
-    in.elemIndexL = first.index;
-    in.elemNameL = first.name;
-    in.elemIndexR = second.index;
-    in.elemNameR = second.name;
+    in.elemIndex1 = first.index;
+    in.atomName1 = first.name;
+    in.elemIndex2 = second.index;
+    in.atomName2 = second.name;
     in.latticeText = latticeText(options, first, table);
     in.radiusText = options.radius;
     return in;
@@ -167,7 +167,7 @@ int runBuild(const BuildOptions& options, ConsoleHost& host)
     const BuildInputs inputs = buildInputs(options, bench.elements);
     CalcSettings settings = calcSettings(options.calc);
     const std::optional<Calculation> last = lastCalculation([&](const OutputKind& k) { return options.asked(k); });
-    if (last >= Calculation::Pattern && inputs.elemIndexL < 0)
+    if (last >= Calculation::Pattern && inputs.elemIndex1 < 0)
         throw CommandError(
             "option --element is needed: a diffraction pattern weights the pairs by its scattering factors");
     if (!acceptedBeforeBuild(settings, last, host))

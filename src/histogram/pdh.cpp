@@ -60,9 +60,9 @@ bool runPdh(const PdhJob& job, const std::vector<PairBlock>& blocks, StResPdh& r
     });
     if (!concludeRun(end, host, [&] { result.clearData(); }))
         return false;
-    result.elemA = job.elemFirst;
+    result.elemA = job.elemA;
     if (!job.monoatomic)
-        result.elemB = job.elemLast;
+        result.elemB = job.elemB;
     return true;
 }
 
@@ -104,8 +104,8 @@ std::optional<PdhJob> startPdh(const GrainModel& model, double binWidth, bool on
         return std::nullopt;
     }
     job.coords = PairCoordinates::of(nodes);
-    job.elemFirst = nodes.front().elemIndex;
-    job.elemLast = nodes.back().elemIndex;
+    job.elemA = nodes.front().elemIndex;
+    job.elemB = nodes.back().elemIndex;
     host.log(" at num: " + std::to_string(nodes.size()));
     host.log("  ");
     host.log("... PDH CALCULATIONS ...");

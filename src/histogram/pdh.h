@@ -19,7 +19,7 @@ namespace grainex {
 
 struct PdhJob {
     PairCoordinates coords;  // the atoms, kind A first
-    std::int32_t elemFirst = -1, elemLast = -1;  // element of the first and of the last atom
+    std::int32_t elemA = -1, elemB = -1;  // elements of the first and of the last atom
     std::uint32_t atoms = 0, atomsA = 0;
     double binWidth = 0;
     std::uint32_t nbins = 0;

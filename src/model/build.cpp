@@ -44,10 +44,10 @@ void fillGrainPrm(const BuildInputs& in, double radius, double lattPrm, StGrainP
 {
     prm.radius = radius;
     prm.lattPrm = lattPrm;
-    prm.elemIndex1 = in.elemIndexL;
-    prm.atomName1 = in.elemNameL;
-    prm.elemIndex2 = in.elemIndexR;
-    prm.atomName2 = in.elemNameR;
+    prm.elemIndex1 = in.elemIndex1;
+    prm.atomName1 = in.atomName1;
+    prm.elemIndex2 = in.elemIndex2;
+    prm.atomName2 = in.atomName2;
     prm.thermVib = false;
     prm.biatomic = in.biatomic;
     prm.fileName.clear();

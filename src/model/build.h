@@ -18,10 +18,10 @@ enum class LatticeChoice { None, Sc, Bcc, Fcc, ZincBlende, Hcp };
 struct BuildInputs {
     std::string latticeText = "3.615";  // lattice parameter a, Å
     std::string radiusText = "15";      // grain size R, Å
-    std::int32_t elemIndexL = -1;       // first element: row of the element table and its name
-    std::string elemNameL = "X";
-    std::int32_t elemIndexR = -1;  // second element
-    std::string elemNameR = "X";
+    std::int32_t elemIndex1 = -1;       // first element: row of the element table and its name
+    std::string atomName1 = "X";
+    std::int32_t elemIndex2 = -1;  // second element
+    std::string atomName2 = "X";
     bool biatomic = false;
     LatticeChoice lattice = LatticeChoice::Fcc;
     std::int32_t shape = kShapeSphere;

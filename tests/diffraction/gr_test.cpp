@@ -133,8 +133,8 @@ TEST(Gr, CopperGrainPeaksAtTheNearestNeighbourDistance)
     BuildInputs in;
     in.latticeText = "3.615";
     in.radiusText = "10";
-    in.elemNameL = "Cu";
-    in.elemIndexL = atomIndex("Cu", wb.elements);
+    in.atomName1 = "Cu";
+    in.elemIndex1 = atomIndex("Cu", wb.elements);
     ASSERT_EQ(wb.build(in, host), BuildStatus::Built);
     PatternSettings s;
     s.prm.start = 1;

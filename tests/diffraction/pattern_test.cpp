@@ -72,8 +72,8 @@ Workbench cuSphere(const char* radius)
     BuildInputs in;
     in.latticeText = "3.615";
     in.radiusText = radius;
-    in.elemNameL = "Cu";
-    in.elemIndexL = atomIndex("Cu", wb.elements);
+    in.atomName1 = "Cu";
+    in.elemIndex1 = atomIndex("Cu", wb.elements);
     RecordingHost host;
     EXPECT_EQ(wb.build(in, host), BuildStatus::Built);
     return wb;

@@ -23,10 +23,10 @@ GrainModel builtModel(LatticeChoice lattice, const char* a, const char* r, bool 
     in.radiusText = r;
     in.lattice = lattice;
     in.biatomic = biatomic;
-    in.elemIndexL = 3;
-    in.elemNameL = "Zn";
-    in.elemIndexR = 7;
-    in.elemNameR = "S";
+    in.elemIndex1 = 3;
+    in.atomName1 = "Zn";
+    in.elemIndex2 = 7;
+    in.atomName2 = "S";
     RecordingHost host;
     EXPECT_EQ(buildGrain(in, model, host), BuildStatus::Built);
     return model;

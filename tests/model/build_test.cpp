@@ -14,10 +14,10 @@ BuildInputs inputs(const char* a, const char* r, LatticeChoice lattice = Lattice
     in.radiusText = r;
     in.lattice = lattice;
     in.biatomic = biatomic;
-    in.elemIndexL = 28;
-    in.elemNameL = "Cu";
-    in.elemIndexR = 15;
-    in.elemNameR = "S";
+    in.elemIndex1 = 28;
+    in.atomName1 = "Cu";
+    in.elemIndex2 = 15;
+    in.atomName2 = "S";
     return in;
 }
 }  // namespace
