@@ -71,7 +71,7 @@ double numberValue(const std::string& text) { return parseNumber(text).value(); 
 
 std::string commandLineMessage(const CLI::ParseError& error, const CLI::App& command)
 {
-    const std::string what = error.what();
+    std::string what = error.what();
     if (dynamic_cast<const CLI::ValidationError*>(&error))
         return "option " + what;
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {

@@ -36,9 +36,7 @@ int refused(const std::string& message)
     return kExitRefused;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     CLI::App app("grainex-cli: nanocrystal grain models, their pair distance histograms, diffraction "
                  "patterns and G(r)");
@@ -59,15 +57,24 @@ int main(int argc, char** argv)
         }
         return refused(commandLineMessage(error, commandOf(app, runners)));
     }
+    ConsoleHost host;
+    for (const CommandRunner& runner : runners)
+        if (runner.command->parsed()) {
+            const int status = runner.run(host);
+            return status == kExitCancelled ? host.stoppedStatus() : status;
+        }
+    return kExitRefused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
     try {
-        ConsoleHost host;
-        for (const CommandRunner& runner : runners)
-            if (runner.command->parsed()) {
-                const int status = runner.run(host);
-                return status == kExitCancelled ? host.stoppedStatus() : status;
-            }
-        return kExitRefused;
+        return run(argc, argv);
     } catch (const std::exception& error) {
         return refused(error.what());
+    } catch (...) {
+        return kExitRefused;
     }
 }
