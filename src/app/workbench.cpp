@@ -1,24 +1,9 @@
 #include "app/workbench.h"
 
-#include <utility>
-
+#include "common/run_and_commit.h"
 #include "histogram/pdh.h"
 
 namespace grainex {
-namespace {
-// The run of a started job, then its commit.
-template <typename Job, typename Result, typename Run>
-bool runAndCommit(const std::optional<Job>& job, Result& current, CalcHost& host, Run run)
-{
-    if (!job)
-        return false;
-    Result fresh;
-    const bool done = run(*job, fresh, host);
-    current = std::move(fresh);
-    return done;
-}
-}  // namespace
-
 BuildStatus Workbench::build(const BuildInputs& inputs, CalcHost& host)
 {
     return buildGrain(inputs, model, host, [this] { clearResults(); });
