@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "common/ini_file.h"
@@ -34,4 +39,87 @@ TEST(IniFile, SectionsAndKeysAreListedAcrossRepeatedSections)
     EXPECT_FALSE(ini.hasKey("He", "a1"));
     EXPECT_EQ(ini.keys("gen"), (std::vector<std::string>{"num", "nam1", "Nam2"}));
     EXPECT_TRUE(ini.keys("missing").empty());
+}
+
+namespace {
+std::string written(const IniFile& ini)
+{
+    std::ostringstream out;
+    ini.write(out);
+    return out.str();
+}
+}  // namespace
+
+// A value replaces the one reading finds, under the key's own spelling and in
+// its place; a new key goes after its section's last line that is not blank,
+// a new section to the end; comments and blank lines stay; lines end in CR LF.
+TEST(IniFile, WritesInPlaceOrAtTheEndOfTheSection)
+{
+    const struct {
+        const char* text;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"[Latt]\nRGrain=10\nN=1\n", "latt", "rgrain", "15", "[Latt]\r\nRGrain=15\r\nN=1\r\n"},
+        {"; top\n[a]\nx= 1 \n; note\n\n[b]\ny=2\n", "A", "z", "3",
+         "; top\r\n[a]\r\nx= 1\r\n; note\r\nz=3\r\n\r\n[b]\r\ny=2\r\n"},
+        {"[a]\nx=1\n", "b", "y", "", "[a]\r\nx=1\r\n[b]\r\ny=\r\n"},
+        {"", "a", "x", "1", "[a]\r\nx=1\r\n"},
+        // A repeated section: the first entry of the name is the one read and
+        // replaced; a new key joins the first section of the name.
+        {"[a]\nx=1\n[A]\ny=2\nx=3\n", "a", "x", "4", "[a]\r\nx=4\r\n[A]\r\ny=2\r\nx=3\r\n"},
+        {"[a]\nx=1\n[A]\ny=2\n", "a", "y", "5", "[a]\r\nx=1\r\n[A]\r\ny=5\r\n"},
+        {"[a]\nx=1\n[A]\ny=2\n", "a", "z", "6", "[a]\r\nx=1\r\nz=6\r\n[A]\r\ny=2\r\n"},
+        // A comment that looks like an entry stays a comment.
+        {"[a]\n;x=1\n", "a", "x", "2", "[a]\r\n;x=1\r\nx=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream text(c.text);
+        IniFile ini;
+        ini.parse(text);
+        ini.writeString(c.section, c.key, c.value);
+        EXPECT_EQ(written(ini), c.expected);
+        EXPECT_EQ(ini.readString(c.section, c.key, "?"), c.value);
+    }
+}
+
+TEST(IniFile, NumbersAndSwitchesAreWrittenAsTheyAreRead)
+{
+    IniFile ini;
+    ini.writeInteger("latt", "emono", -1);
+    ini.writeBool("diff", "deg", true);
+    ini.writeBool("diff", "extr", false);
+    EXPECT_EQ(written(ini), "[latt]\r\nemono=-1\r\n[diff]\r\ndeg=1\r\nextr=0\r\n");
+    EXPECT_EQ(ini.readInteger("LATT", "EMONO", 0), -1);
+    EXPECT_TRUE(ini.readBool("diff", "deg", false));
+    EXPECT_FALSE(ini.readBool("diff", "extr", true));
+}
+
+TEST(IniFile, SavedFileReadsBackAndAnUnwritableOneIsReported)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("grainex-ini-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "round.ini";
+    std::istringstream text("[aux]\r\ndataDir=/data/run 1\r\n[que]\nitems=3\n");
+    IniFile ini;
+    ini.parse(text);
+    ini.writeString("aux", "winStyle", "Windows");
+    std::string error;
+    ASSERT_TRUE(ini.save(path, error)) << error;
+
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+              "[aux]\r\ndataDir=/data/run 1\r\nwinStyle=Windows\r\n[que]\r\nitems=3\r\n");
+    IniFile back;
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.readString("aux", "dataDir", "?"), "/data/run 1");
+    EXPECT_EQ(back.readInteger("que", "items", 0), 3);
+
+    // A file where a folder should be.
+    EXPECT_FALSE(ini.save(path / "below.ini", error));
+    EXPECT_EQ(error, "Not a directory");
+    std::filesystem::remove_all(folder);
 }
