@@ -1,0 +1,40 @@
+#include "app/settings_keys.h"
+
+namespace grainex {
+
+SettingsKeys readSettingsKeys(const IniFile& ini, const FirstStartPaths& paths)
+{
+    const std::string home = paths.home.string();
+    SettingsKeys keys{home, home, home, "", "", home};
+    readKey(ini, "aux", "path_rastop", keys.pathRastop);
+    readKey(ini, "aux", "path_tmp", keys.pathTmp);
+    readKey(ini, "aux", "dataDir", keys.dataDir);
+    readKey(ini, "aux", "fitrunnerDir", keys.fitrunnerDir);
+    readKey(ini, "aux", "convappscr", keys.convAppScr);
+    readKey(ini, "aux", "pathDataExp", keys.pathDataExp);
+    readKey(ini, "aux", "remtfiles", keys.remTFiles);
+    readKey(ini, "aux", "showafterload", keys.showAfterLoad);
+    readKey(ini, "aux", "pdhsepfiles", keys.pdhSepFiles);
+    if (keys.convAppScr.empty())
+        keys.convAppScr = (paths.programFolder / "cpng.sh").string();
+    return keys;
+}
+
+void writeSettingsPaths(IniFile& ini, const SettingsKeys& keys)
+{
+    ini.writeString("aux", "path_rastop", keys.pathRastop);
+    ini.writeString("aux", "path_tmp", keys.pathTmp);
+    ini.writeString("aux", "dataDir", keys.dataDir);
+    ini.writeString("aux", "fitrunnerDir", keys.fitrunnerDir);
+    ini.writeString("aux", "convappscr", keys.convAppScr);
+    ini.writeString("aux", "pathDataExp", keys.pathDataExp);
+}
+
+void writeSettingsSwitches(IniFile& ini, const SettingsKeys& keys)
+{
+    ini.writeBool("aux", "remtfiles", keys.remTFiles);
+    ini.writeBool("aux", "showafterload", keys.showAfterLoad);
+    ini.writeBool("aux", "pdhsepfiles", keys.pdhSepFiles);
+}
+
+}  // namespace grainex

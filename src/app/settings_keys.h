@@ -1,0 +1,32 @@
+#pragma once
+// The keys of section "aux" that the "Settings" dialog shows and changes: the
+// folders and outside programs, and three switches.
+#include <string>
+
+#include "app/config_file.h"
+#include "common/ini_file.h"
+
+namespace grainex {
+
+struct SettingsKeys {
+    std::string pathRastop;      // "path_rastop": folder of the molecular viewer
+    std::string pathTmp;         // "path_tmp": folder for temporary files
+    std::string dataDir;         // "dataDir": default data folder
+    std::string fitrunnerDir;    // "fitrunnerDir": the fitting engine program
+    std::string convAppScr;      // "convappscr": the image conversion script
+    std::string pathDataExp;     // "pathDataExp": experiment data folder
+    bool remTFiles = true;       // "remtfiles": delete temporary files at close
+    bool showAfterLoad = false;  // "showafterload": open a diagram after a result file is loaded
+    bool pdhSepFiles = false;    // "pdhsepfiles": biatomic histograms in separate files
+    bool operator==(const SettingsKeys&) const = default;
+};
+
+// A missing folder reads as the home folder, a missing engine as empty, and a
+// missing or empty conversion script as "cpng.sh" in the program folder.
+SettingsKeys readSettingsKeys(const IniFile& ini, const FirstStartPaths& paths);
+// What OK stores: the six paths, in the dialog's order.
+void writeSettingsPaths(IniFile& ini, const SettingsKeys& keys);
+// What the three check boxes store when they are clicked, whatever the dialog's result.
+void writeSettingsSwitches(IniFile& ini, const SettingsKeys& keys);
+
+}  // namespace grainex
