@@ -2,8 +2,6 @@
 // first start, the reading rules and the save at close.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 
 #include "app/main_config.h"
 #include "app/settings_keys.h"
+#include "support/temp_folder.h"
 
 using namespace grainex;
 namespace fs = std::filesystem;
@@ -43,19 +42,7 @@ std::string crlfLines(const std::vector<std::string>& lines)
     return text;
 }
 
-class MainConfigFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("grainex-config-" + std::to_string(getpid()) + "-" + test->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
-};
+using MainConfigFile = grainex::testing::TempFolderTest;
 
 TEST(MainConfig, FirstStartFileHoldsTheReadKeysInTheirOrder)
 {

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "common/ini_file.h"
+#include "support/temp_folder.h"
 
 using namespace grainex;
 
@@ -98,11 +94,11 @@ TEST(IniFile, NumbersAndSwitchesAreWrittenAsTheyAreRead)
     EXPECT_FALSE(ini.readBool("diff", "extr", true));
 }
 
-TEST(IniFile, SavedFileReadsBackAndAnUnwritableOneIsReported)
+using IniFileSave = grainex::testing::TempFolderTest;
+
+TEST_F(IniFileSave, SavedFileReadsBackAndAnUnwritableOneIsReported)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("grainex-ini-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const auto path = folder / "round.ini";
+    const auto path = folder_ / "round.ini";
     std::istringstream text("[aux]\r\ndataDir=/data/run 1\r\n[que]\nitems=3\n");
     IniFile ini;
     ini.parse(text);
@@ -110,8 +106,7 @@ TEST(IniFile, SavedFileReadsBackAndAnUnwritableOneIsReported)
     std::string error;
     ASSERT_TRUE(ini.save(path, error)) << error;
 
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+    EXPECT_EQ(grainex::testing::fileText(path),
               "[aux]\r\ndataDir=/data/run 1\r\nwinStyle=Windows\r\n[que]\r\nitems=3\r\n");
     IniFile back;
     ASSERT_TRUE(back.load(path));
@@ -121,5 +116,4 @@ TEST(IniFile, SavedFileReadsBackAndAnUnwritableOneIsReported)
     // A file where a folder should be.
     EXPECT_FALSE(ini.save(path / "below.ini", error));
     EXPECT_EQ(error, "Not a directory");
-    std::filesystem::remove_all(folder);
 }
