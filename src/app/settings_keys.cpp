@@ -4,8 +4,8 @@ namespace grainex {
 
 SettingsKeys readSettingsKeys(const IniFile& ini, const FirstStartPaths& paths)
 {
-    const std::string home = paths.home.string();
-    SettingsKeys keys{home, home, home, "", "", home};
+    SettingsKeys keys;
+    keys.pathRastop = keys.pathTmp = keys.dataDir = keys.pathDataExp = paths.home.string();
     readKey(ini, "aux", "path_rastop", keys.pathRastop);
     readKey(ini, "aux", "path_tmp", keys.pathTmp);
     readKey(ini, "aux", "dataDir", keys.dataDir);
