@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
-
 #include "app/workbench.h"
+#include "common/run_and_commit.h"
 #include "diffraction/gr.h"
+#include "support/grains.h"
 #include "support/recording_host.h"
 
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
 using namespace grainex;
+using grainex::testing::builtWorkbench;
 using grainex::testing::RecordingHost;
 
 namespace {
@@ -40,15 +42,9 @@ double directG(const StDiffPattern& p, const std::vector<double>& s, double r, c
 bool runGr(const StDiffPattern& p, double start, double stop, double step, bool lorch, StGrRes& res,
            RecordingHost& host)
 {
-    const std::optional<GrJob> job = startGr(p, start, stop, step, lorch, host);
-    if (!job)
-        return false;
-    StGrRes fresh;
-    const bool done = calcGr(*job, fresh, host);
-    res = std::move(fresh);
-    return done;
+    return runAndCommit(startGr(p, start, stop, step, lorch, host), res, host, calcGr);
 }
-}  // namespace
+} // namespace
 
 TEST(Gr, Windows)
 {
@@ -72,8 +68,8 @@ TEST(Gr, RangeChecks)
         double start, stop, step;
         bool accepted;
     } cases[] = {
-        {0, 20, 0.01, true}, {0, 1, 1, true},   {0, 1, 1.5, false}, {2, 2, 0.1, false},
-        {3, 2, 0.1, false},  {0, 2, 0, false},  {0, 2, -0.1, false},
+        {0, 20, 0.01, true}, {0, 1, 1, true},  {0, 1, 1.5, false},  {2, 2, 0.1, false},
+        {3, 2, 0.1, false},  {0, 2, 0, false}, {0, 2, -0.1, false},
     };
     for (const auto& c : cases) {
         StGrRes res;
@@ -122,20 +118,13 @@ TEST(Gr, TrapezoidTransformOfSOrItsTdsForm)
     StGrRes res;
     RecordingHost host;
     ASSERT_TRUE(runGr(single, 0, 2, 0.5, true, res, host));
-    EXPECT_EQ(res.g[3], 0.0);  // one point: no interval
+    EXPECT_EQ(res.g[3], 0.0); // one point: no interval
 }
 
 TEST(Gr, CopperGrainPeaksAtTheNearestNeighbourDistance)
 {
-    Workbench wb;
+    Workbench wb = builtWorkbench({.radius = "10"});
     RecordingHost host;
-    ASSERT_TRUE(fileSctRead(GRAINEX_DATA_DIR, wb.elements, host));
-    BuildInputs in;
-    in.latticeText = "3.615";
-    in.radiusText = "10";
-    in.atomName1 = "Cu";
-    in.elemIndex1 = atomIndex("Cu", wb.elements);
-    ASSERT_EQ(wb.build(in, host), BuildStatus::Built);
     PatternSettings s;
     s.prm.start = 1;
     s.prm.stop = 150;
@@ -152,7 +141,7 @@ TEST(Gr, CopperGrainPeaksAtTheNearestNeighbourDistance)
     EXPECT_NEAR(wb.gr.r[peak], 3.615 / std::sqrt(2.0), 0.05);
 }
 
-TEST(Gr, StopEmptiesTheResult)
+TEST(Gr, StopEndsTheRunEarlyAndEmptiesTheResult)
 {
     const StDiffPattern p = handPattern({0, 1, 2}, {0, 1.5, 0.8});
     StGrRes res;
@@ -163,4 +152,7 @@ TEST(Gr, StopEmptiesTheResult)
     EXPECT_FALSE(runGr(p, 0, 2000, 0.01, true, res, stopped));
     EXPECT_EQ(stopped.errors(), std::vector<std::string>{"calculations terminated"});
     EXPECT_FALSE(res.present());
+    // The loop over r ended long before its last point.
+    EXPECT_GT(stopped.progress(), 0);
+    EXPECT_LT(stopped.progress(), stopped.progressMax() / 4) << stopped.progress() << " of " << stopped.progressMax();
 }

@@ -1,25 +1,21 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
-
 #include "app/workbench.h"
 #include "diffraction/pattern.h"
+#include "support/grains.h"
 #include "support/recording_host.h"
 
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
 using namespace grainex;
+using grainex::testing::builtWorkbench;
+using grainex::testing::elementIndex;
 using grainex::testing::RecordingHost;
+using grainex::testing::shippedElements;
 
 namespace {
 constexpr double kPi = std::numbers::pi;
-
-ElementTable shippedTable()
-{
-    ElementTable table;
-    RecordingHost host;
-    EXPECT_TRUE(fileSctRead(GRAINEX_DATA_DIR, table, host));
-    return table;
-}
 
 // A histogram made by hand: bins of width 0.5 Å with the given counts.
 StResPdh handHistogram(std::vector<std::vector<double>> hists, std::int32_t elemA, std::int32_t elemB)
@@ -51,66 +47,63 @@ StDiffPrm params(double start = 10, double stop = 120, double step = 0.05)
     return prm;
 }
 
-// The start step, the run and the commit, as the main window does them: a
-// refused start leaves the pattern as it was.
-bool runPattern(const StResPdh& source, const ElementTable& table, const StDiffPrm& prm, StDiffPattern& pattern,
-                RecordingHost& host, const std::optional<TdsAmplitudes>& tds = {})
-{
-    const std::optional<PatternJob> job = startPattern(source, table, prm, tds, host);
-    if (!job)
-        return false;
-    StDiffPattern fresh;
-    const bool done = calcDiffPatt(*job, fresh, host);
-    pattern = std::move(fresh);
-    return done;
-}
-
-Workbench cuSphere(const char* radius)
+// A workbench whose current histogram is source.
+Workbench withHistogram(const StResPdh& source)
 {
     Workbench wb;
-    wb.elements = shippedTable();
-    BuildInputs in;
-    in.latticeText = "3.615";
-    in.radiusText = radius;
-    in.atomName1 = "Cu";
-    in.elemIndex1 = atomIndex("Cu", wb.elements);
-    RecordingHost host;
-    EXPECT_EQ(wb.build(in, host), BuildStatus::Built);
+    wb.elements = shippedElements();
+    wb.pdh = source;
     return wb;
 }
-}  // namespace
+} // namespace
 
+// The extrapolated points fill the grid below start with whole steps: a
+// quotient start/step within rounding of a whole number counts as that
+// number (0.3/0.1 = 2.9999999999999996 gives 3 points: 0, 0.1 and 0.2°).
 TEST(Pattern, AngleGridWithExtrapolation)
 {
-    const ElementTable table = shippedTable();
-    const StResPdh h = handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, 28, -1);
-    StDiffPrm prm = params();
-    EXPECT_EQ(angleGrid(prm)->nCalc, 2200);
-    prm.extrapolate = true;
-    ASSERT_EQ(angleGrid(prm)->nExtra, 200);
+    const struct {
+        double start, stop, step;
+        std::int64_t nCalc, nExtra;
+    } cases[] = {
+        {10, 120, 0.05, 2200, 200}, {0.3, 10.3, 0.1, 100, 3}, {0.35, 10.35, 0.1, 100, 3}, {0, 10, 0.1, 100, 0}};
+    const StResPdh h = handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, elementIndex("Cu"), -1);
+    for (const auto& c : cases) {
+        Workbench wb = withHistogram(h);
+        StDiffPrm prm = params(c.start, c.stop, c.step);
+        prm.extrapolate = true;
+        const std::optional<AngleGrid> grid = angleGrid(prm);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->nCalc, c.nCalc) << c.start;
+        EXPECT_EQ(grid->nExtra, c.nExtra) << c.start;
 
-    StDiffPattern p;
-    RecordingHost host;
-    ASSERT_TRUE(runPattern(h, table, prm, p, host));
-    ASSERT_EQ(p.count, 2400u);
-    EXPECT_EQ(p.sNorm[0], 0.0);
-    EXPECT_EQ(p.intensity[199], 0.0);
-    EXPECT_NEAR(p.twoTheta[199] * 180 / kPi, 9.95, 1e-9);
-    EXPECT_NEAR(p.twoTheta[200] * 180 / kPi, 10.0, 1e-12);
-    EXPECT_NEAR(p.twoTheta[2399] * 180 / kPi, 119.95, 1e-9);
-    EXPECT_DOUBLE_EQ(p.q[2399], 4 * kPi * std::sin(p.twoTheta[2399] / 2) / 0.561);
-    EXPECT_EQ(host.progressMax(), 2200);
-    EXPECT_TRUE(p.monoatomic);
+        RecordingHost host;
+        ASSERT_TRUE(wb.runPattern({prm, {}}, host));
+        const StDiffPattern& p = wb.pattern;
+        ASSERT_EQ(p.count, static_cast<std::uint64_t>(c.nExtra + c.nCalc));
+        EXPECT_EQ(host.progressMax(), c.nCalc);
+        for (std::int64_t i = 0; i < c.nExtra; ++i) {
+            EXPECT_NEAR(p.twoTheta[i] * 180 / kPi, static_cast<double>(i) * c.step, 1e-9) << c.start << " " << i;
+            EXPECT_EQ(p.sNorm[i], 0.0);
+            EXPECT_EQ(p.intensity[i], 0.0);
+        }
+        EXPECT_NEAR(p.twoTheta[c.nExtra] * 180 / kPi, c.start, 1e-12);
+        const std::size_t last = p.count - 1;
+        EXPECT_NEAR(p.twoTheta[last] * 180 / kPi, c.stop - c.step, 1e-9);
+        EXPECT_DOUBLE_EQ(p.q[last], 4 * kPi * std::sin(p.twoTheta[last] / 2) / 0.561);
+        EXPECT_TRUE(p.monoatomic);
+    }
 }
 
+// Every non-empty bin of a monoatomic histogram takes part in the sum, also
+// one holding a share of a pair (two-bin mode).
 TEST(Pattern, MonoatomicSumAndIntensity)
 {
-    const ElementTable table = shippedTable();
-    // A bin holding a share of a pair (two-bin mode) counts like any other.
-    const StResPdh h = handHistogram({{0, 0, 0, 0, 0, 3, 0.6, 1}}, 28, -1);
-    StDiffPattern p;
+    const std::int32_t cu = elementIndex("Cu");
+    Workbench wb = withHistogram(handHistogram({{0, 0, 0, 0, 0, 3, 0.6, 1}}, cu, -1));
     RecordingHost host;
-    ASSERT_TRUE(runPattern(h, table, params(), p, host));
+    ASSERT_TRUE(wb.runPattern({params(), {}}, host));
+    const StDiffPattern& p = wb.pattern;
     for (const std::size_t i : {0u, 700u, 2199u}) {
         const double q = p.q[i];
         const auto sinc = [&](double r) { return std::sin(r * q) / (r * q); };
@@ -118,21 +111,20 @@ TEST(Pattern, MonoatomicSumAndIntensity)
         EXPECT_NEAR(p.sNorm[i], 1 + 2.0 / 10 * direct, 2e-4) << i;
         EXPECT_DOUBLE_EQ(p.intensity[i], p.fA2[i] * 10 * p.sNorm[i]);
         const double s = std::sin(p.twoTheta[i] / 2) / 0.561;
-        EXPECT_DOUBLE_EQ(p.fA2[i], std::pow(electronScatEqu(table[28], s), 2));
+        EXPECT_DOUBLE_EQ(p.fA2[i], std::pow(electronScatEqu(wb.elements[cu], s), 2));
     }
 }
 
 TEST(Pattern, BiatomicSums)
 {
-    const ElementTable table = shippedTable();
     const std::vector<double> aa = {0, 0, 0, 0, 0, 0.6, 0, 0}, ab = {0, 0, 0, 0, 2, 0, 0, 0},
                               bb = {0, 0, 0, 0, 0, 0, 0, 1.5};
-    const StResPdh zns = handHistogram({aa, ab, bb}, 29, 15);
-    const StResPdh cus = handHistogram({aa, ab, bb}, 28, 15);
-    StDiffPattern p1, p2;
+    Workbench zns = withHistogram(handHistogram({aa, ab, bb}, elementIndex("Zn"), elementIndex("S")));
+    Workbench cus = withHistogram(handHistogram({aa, ab, bb}, elementIndex("Cu"), elementIndex("S")));
     RecordingHost host;
-    ASSERT_TRUE(runPattern(zns, table, params(), p1, host));
-    ASSERT_TRUE(runPattern(cus, table, params(), p2, host));
+    ASSERT_TRUE(zns.runPattern({params(), {}}, host));
+    ASSERT_TRUE(cus.runPattern({params(), {}}, host));
+    const StDiffPattern &p1 = zns.pattern, &p2 = cus.pattern;
     EXPECT_FALSE(p1.monoatomic);
     for (const std::size_t i : {3u, 1000u}) {
         // Without the scattering factors S does not depend on the elements.
@@ -147,25 +139,21 @@ TEST(Pattern, BiatomicSums)
     }
     StDiffPrm withSf = params();
     withSf.sWithSf = true;
-    ASSERT_TRUE(runPattern(zns, table, withSf, p1, host));
-    EXPECT_DOUBLE_EQ(p1.sNorm[5], 1 + (p1.intensity[5] - 5 * (p1.fA2[5] + p1.fB2[5])) / 2 /
-                                          ((p1.fA2[5] + p1.fB2[5]) * 10 / 4));
+    ASSERT_TRUE(zns.runPattern({withSf, {}}, host));
+    EXPECT_DOUBLE_EQ(p1.sNorm[5],
+                     1 + (p1.intensity[5] - 5 * (p1.fA2[5] + p1.fB2[5])) / 2 / ((p1.fA2[5] + p1.fB2[5]) * 10 / 4));
 }
 
-TEST(Pattern, RefusalsKeepThePreviousPattern)
+TEST(Pattern, RefusedSourcesKeepThePreviousPattern)
 {
-    const ElementTable table = shippedTable();
-    const StResPdh good = handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, 28, -1);
-    StDiffPattern p;
-    RecordingHost host;
-    ASSERT_TRUE(runPattern(good, table, params(), p, host));
-
+    const std::int32_t cu = elementIndex("Cu"), s = elementIndex("S");
+    const StResPdh good = handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, cu, -1);
     StResPdh undefined = good;
     undefined.elemA = -1;
     StResPdh zeroWidth = good;
     zeroWidth.binWidth = 0;
-    const StResPdh allZero = handHistogram({{0, 0}, {0, 0}, {0, 0}}, 28, 15);
-    const StResPdh undefinedB = handHistogram({{0, 1}, {0, 1}, {0, 1}}, 28, -1);
+    const StResPdh allZero = handHistogram({{0, 0}, {0, 0}, {0, 0}}, cu, s);
+    const StResPdh undefinedB = handHistogram({{0, 1}, {0, 1}, {0, 1}}, cu, -1);
     const std::pair<const StResPdh*, const char*> cases[] = {
         {&undefined, "Undefined atom names. Go to 'atoms selection' group box. STOP"},
         {&undefinedB, "Undefined atom names. Go to 'atoms selection' group box. STOP"},
@@ -173,39 +161,66 @@ TEST(Pattern, RefusalsKeepThePreviousPattern)
         {&allZero, "Error: idStart<idStop. STOP"},
     };
     for (const auto& [source, message] : cases) {
-        RecordingHost h;
-        EXPECT_FALSE(runPattern(*source, table, params(), p, h));
-        EXPECT_EQ(h.errors(), std::vector<std::string>{message});
-        EXPECT_EQ(p.count, 2200u);
+        Workbench wb = withHistogram(good);
+        RecordingHost host;
+        ASSERT_TRUE(wb.runPattern({params(), {}}, host));
+        wb.pdh = *source;
+        RecordingHost refused;
+        EXPECT_FALSE(wb.runPattern({params(), {}}, refused));
+        EXPECT_EQ(refused.errors(), std::vector<std::string>{message});
+        EXPECT_EQ(wb.pattern.count, 2200u);
     }
     // A grid without points, or a wavelength of 0, is refused before the run.
-    for (const auto& prm : {params(10, 10.05, 0.05), params(10, 120, 0), params(120, 10, 0.05)}) {
-        RecordingHost h;
-        EXPECT_FALSE(checkDiffPrm(prm, h));
-        EXPECT_EQ(h.errors().size(), 1u);
-    }
     StDiffPrm noLambda = params();
     noLambda.lambda = 0;
-    EXPECT_FALSE(checkDiffPrm(noLambda, host));
+    for (const auto& prm : {params(10, 10.05, 0.05), params(10, 120, 0), params(120, 10, 0.05), noLambda}) {
+        RecordingHost h;
+        EXPECT_FALSE(checkDiffPrm(prm, h));
+        EXPECT_EQ(h.errors(), std::vector<std::string>{"ERROR. Check: start, step, stop angles and the wavelength"});
+    }
 }
 
-TEST(Pattern, StopEmptiesThePattern)
+// The scattering-factor tables end at sin θ/λ = 2 Å⁻¹: a grid that passes it
+// gets one warning line at the start (λ = 0.2 Å, 2θ up to 150°: 4.8 Å⁻¹).
+TEST(Pattern, OneWarningBeyondTheScatteringFactorTables)
 {
-    const ElementTable table = shippedTable();
-    const StResPdh h = handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, 28, -1);
-    StDiffPattern p;
+    const struct {
+        double lambda, stop;
+        std::size_t warnings;
+    } cases[] = {{0.2, 150, 1}, {0.561, 150, 0}, {0.2, 45, 0}};
+    for (const auto& c : cases) {
+        Workbench wb = withHistogram(handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, elementIndex("Cu"), -1));
+        StDiffPrm prm = params(10, c.stop, 0.05);
+        prm.lambda = c.lambda;
+        RecordingHost host;
+        ASSERT_TRUE(wb.runPattern({prm, {}}, host));
+        const std::vector<std::string> lines = host.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.starts_with("WARNING"); }),
+                  static_cast<std::ptrdiff_t>(c.warnings))
+            << c.lambda << " " << c.stop;
+    }
+}
+
+// STOP after the first points: the loop over the angles ends long before the
+// last point, and the committed pattern is empty.
+TEST(Pattern, StopEndsTheRunEarlyAndEmptiesThePattern)
+{
+    Workbench wb = withHistogram(handHistogram({{0, 0, 0, 0, 0, 3, 4, 1}}, elementIndex("Cu"), -1));
     RecordingHost host;
-    ASSERT_TRUE(runPattern(h, table, params(), p, host));
+    ASSERT_TRUE(wb.runPattern({params(), {}}, host));
     RecordingHost stopped;
     stopped.stopAtProgress(1);
-    EXPECT_FALSE(runPattern(h, table, params(0, 180, 0.001), p, stopped));
+    EXPECT_FALSE(wb.runPattern({params(0, 180, 0.001), {}}, stopped));
     EXPECT_EQ(stopped.errors(), std::vector<std::string>{"calculations terminated"});
-    EXPECT_FALSE(p.present());
+    EXPECT_FALSE(wb.pattern.present());
+    EXPECT_GT(stopped.progress(), 0);
+    EXPECT_LT(stopped.progress(), stopped.progressMax() / 4) << stopped.progress() << " of " << stopped.progressMax();
 }
 
 TEST(Pattern, ThermalDiffuseScattering)
 {
-    Workbench wb = cuSphere("8");
+    Workbench wb = builtWorkbench({.radius = "8"});
     PatternSettings s;
     s.prm.start = 0;
     s.prm.stop = 150;
@@ -214,15 +229,15 @@ TEST(Pattern, ThermalDiffuseScattering)
     ASSERT_TRUE(wb.runChain(Calculation::Pattern, {}, s, {}, host));
     const StDiffPattern& p = wb.pattern;
     ASSERT_TRUE(p.tdsDone);
-    EXPECT_EQ(p.tds[0], p.sNorm[0]);  // e = 1 at Q = 0
+    EXPECT_EQ(p.tds[0], p.sNorm[0]); // e = 1 at Q = 0
     const std::size_t last = p.count - 1;
-    const double e = std::exp(-p.q[last] * p.q[last] / 2);  // u² = 1 Å² with the default amplitudes
+    const double e = std::exp(-p.q[last] * p.q[last] / 2); // u² = 1 Å² with the default amplitudes
     EXPECT_NEAR(p.tds[last], p.sNorm[last] * e + 1 - e, 1e-12);
     EXPECT_NEAR(p.tds[last], 1.0, 1e-6);
 
     // Amplitudes: a monoatomic grain carries its one element on both kinds,
     // so u² = (ampA² + ampB²) / 2; without ampB, u² = ampA².
-    const StScatEquPrm& cu = wb.elements[static_cast<std::size_t>(atomIndex("Cu", wb.elements))];
+    const StScatEquPrm& cu = wb.elements[elementIndex("Cu")];
     const std::pair<std::optional<double>, double> cases[] = {{std::nullopt, 0.25}, {1.0, 0.625}};
     for (const auto& [ampB, u2] : cases) {
         EXPECT_DOUBLE_EQ(tdsMeanSquare({0.5, ampB}, cu, cu), u2);
@@ -240,7 +255,7 @@ TEST(Pattern, ThermalDiffuseScattering)
 // table by at most 2δ/(Q·r_min) per pair; the pair sum is scaled by 2/N.
 TEST(Pattern, HistogramRouteAgreesWithTheDirectDebyeSum)
 {
-    Workbench wb = cuSphere("7");
+    Workbench wb = builtWorkbench({.radius = "7"});
     const NodeList& nodes = wb.model.nodesIni;
     const double n = static_cast<double>(nodes.size());
     PdhSettings pdh{0.005, false};
@@ -274,7 +289,7 @@ TEST(Pattern, HistogramRouteAgreesWithTheDirectDebyeSum)
 // 2θ = 2·asin(λ√3 / 2a) = 43.4°.
 TEST(Pattern, CopperStrongestPeakIsThe111Reflection)
 {
-    Workbench wb = cuSphere("20");
+    Workbench wb = builtWorkbench({.radius = "20"});
     PatternSettings s;
     s.prm.lambda = 1.5444;
     s.prm.anode = "Cu";

@@ -1,38 +1,31 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numeric>
-#include <random>
-#include <thread>
-
 #include "app/workbench.h"
 #include "histogram/binning.h"
 #include "histogram/pair_loops.h"
 #include "histogram/pdh.h"
+#include "support/grains.h"
 #include "support/recording_host.h"
 
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <numeric>
+#include <random>
+
 using namespace grainex;
+using grainex::testing::builtModel;
+using grainex::testing::builtWorkbench;
+using grainex::testing::elementIndex;
+using grainex::testing::GrainSpec;
 using grainex::testing::RecordingHost;
 
 namespace {
-GrainModel builtModel(LatticeChoice lattice, const char* a, const char* r, bool biatomic = false)
-{
-    GrainModel model;
-    BuildInputs in;
-    in.latticeText = a;
-    in.radiusText = r;
-    in.lattice = lattice;
-    in.biatomic = biatomic;
-    in.elemIndex1 = 3;
-    in.atomName1 = "Zn";
-    in.elemIndex2 = 7;
-    in.atomName2 = "S";
-    RecordingHost host;
-    EXPECT_EQ(buildGrain(in, model, host), BuildStatus::Built);
-    return model;
-}
+const GrainSpec kZincBlende{
+    .a = "5.4", .radius = "16", .lattice = LatticeChoice::ZincBlende, .biatomic = true, .elementA = "Zn"};
 
-double total(const StDataGeneric<double>& h) { return std::accumulate(h.begin(), h.end(), 0.0); }
+double total(const StDataGeneric<double>& h)
+{
+    return std::accumulate(h.begin(), h.end(), 0.0);
+}
 
 // The histogram exactly as the sequential loop over i < j with a binning
 // object fills it.
@@ -52,39 +45,34 @@ StResPdh sequentialPdh(const NodeList& nodes, double w, bool oneBin, double maxD
             (*bin)(nodesDist(nodes[i], nodes[j]), i, j);
     return res;
 }
+} // namespace
 
-// The start step, the run and the commit, as the main window does them.
-bool runPdh(const GrainModel& model, StResPdh& res, double w, bool oneBin, RecordingHost& host)
-{
-    const std::optional<PdhJob> job = startPdh(model, w, oneBin, host);
-    if (!job)
-        return false;
-    StResPdh fresh;
-    const bool done = calcPdh(*job, fresh, host);
-    res = std::move(fresh);
-    return done;
-}
-}  // namespace
-
+// The grid is accumulated by repeated addition of w. A width of 0.1, which
+// binary does not hold, makes it differ from k·w in the last bits.
 TEST(Pdh, BinCountAndAccumulatedGrid)
 {
     EXPECT_EQ(pdhBinCount(20, 0.0625), 322u);
     EXPECT_EQ(pdhBinCount(20, 0), 0u);
     EXPECT_EQ(pdhBinCount(20, -1), 0u);
 
-    GrainModel model = builtModel(LatticeChoice::Fcc, "3.61", "3.61");
-    model.grainPrm.maxDist = 20;
-    StResPdh res;
-    RecordingHost host;
-    ASSERT_TRUE(runPdh(model, res, 0.0625, true, host));
-    ASSERT_EQ(res.nbins(), 322u);
-    EXPECT_EQ(res.distances[321], 20.0625);
-    double r = 0;
-    for (std::size_t k = 0; k < res.nbins(); ++k, r += 0.0625)
-        EXPECT_EQ(res.distances[k], r);
-    EXPECT_EQ(host.lines(), (std::vector<std::string>{" at num: 19", "  ", "... PDH CALCULATIONS ..."}));
-    EXPECT_EQ(res.elemA, 3);
-    EXPECT_TRUE(res.monoatomic);
+    Workbench wb = builtWorkbench({.a = "3.61", .radius = "3.61"});
+    wb.model.grainPrm.maxDist = 20;
+    for (const double w : {0.0625, 0.1}) {
+        RecordingHost host;
+        ASSERT_TRUE(wb.runPdh({w, true}, host));
+        const StResPdh& res = wb.pdh;
+        ASSERT_EQ(res.nbins(), pdhBinCount(20, w));
+        double r = 0;
+        int offProduct = 0;
+        for (std::size_t k = 0; k < res.nbins(); ++k, r += w) {
+            EXPECT_EQ(res.distances[k], r) << w << " " << k;
+            offProduct += r != static_cast<double>(k) * w;
+        }
+        EXPECT_EQ(offProduct > 0, w == 0.1) << w;
+        EXPECT_EQ(host.lines(), (std::vector<std::string>{" at num: 19", "  ", "... PDH CALCULATIONS ..."}));
+        EXPECT_EQ(res.elemA, elementIndex("Cu"));
+        EXPECT_TRUE(res.monoatomic);
+    }
 }
 
 TEST(Pdh, ProgressScale)
@@ -108,21 +96,21 @@ TEST(Pdh, ProgressScale)
 // one within rounding, on a grain whose atoms were shaken off the lattice.
 TEST(Pdh, ParallelLoopsMatchTheSequentialBinning)
 {
-    GrainModel model = builtModel(LatticeChoice::Fcc, "3.61", "14");
+    Workbench wb = builtWorkbench({.a = "3.61", .radius = "14"});
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> shake(-0.3, 0.3);
-    for (auto& n : model.nodesIni) {
+    for (auto& n : wb.model.nodesIni) {
         n.x += shake(rng);
         n.y += shake(rng);
         n.z += shake(rng);
     }
-    model.grainPrm.maxDist = modelDiameter(model.nodesIni);
-    const double n = static_cast<double>(model.nodesIni.size());
+    wb.model.grainPrm.maxDist = modelDiameter(wb.model.nodesIni);
+    const double n = static_cast<double>(wb.model.nodesIni.size());
     for (const bool oneBin : {true, false}) {
-        StResPdh res;
         RecordingHost host;
-        ASSERT_TRUE(runPdh(model, res, 0.0625, oneBin, host));
-        const StResPdh ref = sequentialPdh(model.nodesIni, 0.0625, oneBin, model.grainPrm.maxDist);
+        ASSERT_TRUE(wb.runPdh({0.0625, oneBin}, host));
+        const StResPdh& res = wb.pdh;
+        const StResPdh ref = sequentialPdh(wb.model.nodesIni, 0.0625, oneBin, wb.model.grainPrm.maxDist);
         ASSERT_EQ(res.nbins(), ref.nbins());
         for (std::size_t k = 0; k < res.nbins(); ++k) {
             if (oneBin)
@@ -138,7 +126,7 @@ TEST(Pdh, ParallelLoopsMatchTheSequentialBinning)
 
 TEST(Pdh, TwoBinSharesDoNotDependOnTheThreads)
 {
-    const GrainModel model = builtModel(LatticeChoice::ZincBlende, "5.4", "16", true);
+    const GrainModel model = builtModel(kZincBlende);
     const NodeList& nodes = model.nodesIni;
     const std::uint64_t n = nodes.size(), nA = n / 2;
     const std::uint32_t nbins = pdhBinCount(model.grainPrm.maxDist, 0.01);
@@ -157,81 +145,92 @@ TEST(Pdh, TwoBinSharesDoNotDependOnTheThreads)
         EXPECT_EQ(runs[r], runs[0]) << r;
 }
 
+// Distances beyond the histogram, infinite or not a number go to the sink
+// slots of the lanes: nothing lands in the histogram, nor in the next one
+// (the lanes keep their histograms side by side), and one tone sounds per run.
+TEST(Pdh, PairLoopsDropDistancesBeyondTheHistogram)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    // Atoms on the x axis: the pairs at 9.5, 12.5 and 3 Å, and the pairs of
+    // every atom with the last two at NaN or infinity.
+    PairCoordinates coords;
+    coords.x = {0, 9.5, 12.5, nan, inf};
+    coords.y.assign(coords.x.size(), 0.0);
+    coords.z.assign(coords.x.size(), 0.0);
+    constexpr std::uint32_t nbins = 10; // w = 1 Å: grid points 0 … 9 Å
+    const PairBlock blocks[] = {{0, 5, 0, 5, true, 0}, {0, 0, 0, 0, false, 1}};
+    const struct {
+        bool oneBin;
+        std::vector<double> expected; // the two-bin share of 9.5 Å would reach the grid point 10 Å
+    } cases[] = {{true, {0, 0, 0, 1, 0, 0, 0, 0, 0, 1}}, {false, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0}}};
+    for (const auto& c : cases) {
+        std::vector<double> first(nbins, 0.0), second(nbins, 0.0);
+        const std::vector<double*> targets = {first.data(), second.data()};
+        RecordingHost host;
+        ASSERT_EQ(binPairs(coords, blocks, {1.0, c.oneBin, nbins}, targets, pairProgressScale(5), host),
+                  LoopEnd::Finished);
+        EXPECT_EQ(first, c.expected) << c.oneBin;
+        EXPECT_EQ(second, std::vector<double>(nbins, 0.0)) << c.oneBin;
+        EXPECT_EQ(host.tones(), 1);
+    }
+}
+
 TEST(Pdh, OneAtomGivesAnEmptyButPresentHistogram)
 {
-    GrainModel model = builtModel(LatticeChoice::Fcc, "3.61", "3.61");
-    model.nodesIni.resize(1);
-    StResPdh res;
+    Workbench wb = builtWorkbench({.a = "3.61", .radius = "3.61"});
+    wb.model.nodesIni.resize(1);
     RecordingHost host;
-    ASSERT_TRUE(runPdh(model, res, 0.0625, true, host));
-    EXPECT_TRUE(res.present());
-    EXPECT_EQ(total(res.hist[0]), 0.0);
-    EXPECT_EQ(res.elemA, 3);
+    ASSERT_TRUE(wb.runPdh({0.0625, true}, host));
+    EXPECT_TRUE(wb.pdh.present());
+    EXPECT_EQ(total(wb.pdh.hist[0]), 0.0);
+    EXPECT_EQ(wb.pdh.elemA, elementIndex("Cu"));
 }
 
 TEST(Pdh, BiatomicPartialTotals)
 {
-    const GrainModel model = builtModel(LatticeChoice::ZincBlende, "5.4", "9", true);
-    const double n = static_cast<double>(model.nodesIni.size());
-    const double nA = static_cast<double>(model.grainPrm.numOfAtomsA);
+    Workbench wb = builtWorkbench(
+        {.a = "5.4", .radius = "9", .lattice = LatticeChoice::ZincBlende, .biatomic = true, .elementA = "Zn"});
+    const double n = static_cast<double>(wb.model.nodesIni.size());
+    const double nA = static_cast<double>(wb.model.grainPrm.numOfAtomsA);
     ASSERT_EQ(nA, n / 2);
     for (const bool oneBin : {true, false}) {
-        StResPdh res;
         RecordingHost host;
-        ASSERT_TRUE(runPdh(model, res, 0.05, oneBin, host));
+        ASSERT_TRUE(wb.runPdh({0.05, oneBin}, host));
+        const StResPdh& res = wb.pdh;
         ASSERT_EQ(res.hist.size(), 3u);
         EXPECT_NEAR(total(res.hist[0]), nA * (nA - 1) / 2, 1e-6);
         EXPECT_NEAR(total(res.hist[1]), nA * (n - nA), 1e-6);
         EXPECT_NEAR(total(res.hist[2]), (n - nA) * (n - nA - 1) / 2, 1e-6);
-        EXPECT_EQ(res.elemA, 3);
-        EXPECT_EQ(res.elemB, 7);
+        EXPECT_EQ(res.elemA, elementIndex("Zn"));
+        EXPECT_EQ(res.elemB, elementIndex("S"));
         EXPECT_FALSE(res.monoatomic);
     }
     // The A–B histogram holds no pair at distance 0 and its first pair at the
     // zinc-blende bond length a·√3/4.
-    StResPdh res;
     RecordingHost host;
-    ASSERT_TRUE(runPdh(model, res, 0.01, true, host));
+    ASSERT_TRUE(wb.runPdh({0.01, true}, host));
     std::size_t first = 0;
-    while (res.hist[1][first] == 0)
+    while (wb.pdh.hist[1][first] == 0)
         ++first;
     EXPECT_EQ(first, static_cast<std::size_t>(5.4 * std::sqrt(3.0) / 4 / 0.01));
 }
 
-TEST(Pdh, RefusedWidthsAndCancellation)
+// STOP after the first rows: the pair loops end long before the last pair,
+// and the committed result is empty.
+TEST(Pdh, StopEndsTheRunEarlyAndEmptiesTheResult)
 {
-    const GrainModel model = builtModel(LatticeChoice::Fcc, "3.61", "20");
-    StResPdh res;
-    RecordingHost host;
-    EXPECT_FALSE(runPdh(model, res, -0.1, true, host));
-    EXPECT_EQ(host.errors().back(), "bin width should be greater than 0");
-    EXPECT_FALSE(runPdh(model, res, 0, true, host));
-    EXPECT_EQ(host.errors().back(), "You must create a model to run PDH calculations");
-    EXPECT_FALSE(res.present());
-
-    // Three billion bins would not fit in memory.
-    EXPECT_FALSE(runPdh(model, res, model.grainPrm.maxDist / 3e9, true, host));
-    EXPECT_EQ(host.errors().back(), "allocMem failure, stdatagen");
-
-    ASSERT_TRUE(runPdh(model, res, 0.0625, true, host));
-    RecordingHost stopped;
-    stopped.stopAtProgress(1);
-    EXPECT_FALSE(runPdh(model, res, 0.0625, false, stopped));
-    EXPECT_EQ(stopped.errors(), std::vector<std::string>{"calculations terminated"});
-    EXPECT_FALSE(res.present());
-    EXPECT_TRUE(res.hist.empty());
-}
-
-TEST(Pdh, StopDuringARunEndsItEarly)
-{
-    const GrainModel model = builtModel(LatticeChoice::Fcc, "3.61", "60");  // ~ 40 000 atoms
-    StResPdh res;
-    RecordingHost host;
-    std::jthread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        host.terminate();
-    });
-    EXPECT_FALSE(runPdh(model, res, 0.0625, true, host));
-    EXPECT_EQ(host.errors(), std::vector<std::string>{"calculations terminated"});
-    EXPECT_FALSE(res.present());
+    for (const GrainSpec& spec : {GrainSpec{.a = "3.61", .radius = "20"}, kZincBlende}) {
+        Workbench wb = builtWorkbench(spec);
+        RecordingHost host;
+        ASSERT_TRUE(wb.runPdh({}, host));
+        RecordingHost stopped;
+        stopped.stopAtProgress(1);
+        EXPECT_FALSE(wb.runPdh({}, stopped));
+        EXPECT_EQ(stopped.errors(), std::vector<std::string>{"calculations terminated"});
+        EXPECT_FALSE(wb.pdh.present());
+        EXPECT_TRUE(wb.pdh.hist.empty());
+        EXPECT_GT(stopped.progress(), 0);
+        EXPECT_LT(stopped.progress(), stopped.progressMax() / 4)
+            << stopped.progress() << " of " << stopped.progressMax();
+    }
 }

@@ -1,26 +1,20 @@
-#include <gtest/gtest.h>
-
 #include "model/build.h"
+#include "support/grains.h"
 #include "support/recording_host.h"
 
+#include <gtest/gtest.h>
+
 using namespace grainex;
+using grainex::testing::elementIndex;
+using grainex::testing::grainInputs;
 using grainex::testing::RecordingHost;
 
 namespace {
-BuildInputs inputs(const char* a, const char* r, LatticeChoice lattice = LatticeChoice::Fcc, bool biatomic = false)
+BuildInputs fcc(const char* a, const char* r)
 {
-    BuildInputs in;
-    in.latticeText = a;
-    in.radiusText = r;
-    in.lattice = lattice;
-    in.biatomic = biatomic;
-    in.elemIndex1 = 28;
-    in.atomName1 = "Cu";
-    in.elemIndex2 = 15;
-    in.atomName2 = "S";
-    return in;
+    return grainInputs({.a = a, .radius = r});
 }
-}  // namespace
+} // namespace
 
 TEST(Build, RefusedInputsLeaveThePreviousModel)
 {
@@ -33,15 +27,18 @@ TEST(Build, RefusedInputsLeaveThePreviousModel)
         {"-1", "3.61", "lattice parameter should be greater than 0"},
         {"abc", "3.61", "'abc' is not a valid floating point value"},
         {"3.61", "12a", "'12a' is not a valid floating point value"},
+        {"3.61", "-1", "grain size should not be negative"},
     };
     for (const auto& c : cases) {
         GrainModel model;
         RecordingHost host;
-        ASSERT_EQ(buildGrain(inputs("3.61", "3.61"), model, host), BuildStatus::Built);
+        ASSERT_EQ(buildGrain(fcc("3.61", "3.61"), model, host), BuildStatus::Built);
+        const std::vector<std::string> logged = host.lines();
         bool discarded = false;
-        EXPECT_EQ(buildGrain(inputs(c.a, c.r), model, host, [&] { discarded = true; }), BuildStatus::InputRejected);
+        EXPECT_EQ(buildGrain(fcc(c.a, c.r), model, host, [&] { discarded = true; }), BuildStatus::InputRejected);
         EXPECT_EQ(host.errors(), std::vector<std::string>{c.message});
         EXPECT_FALSE(discarded);
+        EXPECT_EQ(host.lines(), logged) << "a refused build logs nothing, no nodes= line either";
         EXPECT_EQ(model.nodesIni.size(), 19u);
     }
 }
@@ -51,7 +48,7 @@ TEST(Build, FccSphereReportsCountAndCentre)
     GrainModel model;
     RecordingHost host;
     bool discarded = false;
-    ASSERT_EQ(buildGrain(inputs("3.61", "3.61"), model, host, [&] { discarded = true; }), BuildStatus::Built);
+    ASSERT_EQ(buildGrain(fcc("3.61", "3.61"), model, host, [&] { discarded = true; }), BuildStatus::Built);
     EXPECT_TRUE(discarded);
     EXPECT_EQ(host.lines(), (std::vector<std::string>{"******* NEW STRUCTURE **********", "fcc, number of nodes=19",
                                                       "... center atoms ...", " index 0", "Cu", "(x,y,z)=0,0,0"}));
@@ -69,13 +66,17 @@ TEST(Build, ZincBlendeNamesAndCounts)
 {
     GrainModel model;
     RecordingHost host;
-    ASSERT_EQ(buildGrain(inputs("5.4", "5.4", LatticeChoice::ZincBlende, true), model, host), BuildStatus::Built);
+    ASSERT_EQ(
+        buildGrain(grainInputs({.a = "5.4", .radius = "5.4", .lattice = LatticeChoice::ZincBlende, .biatomic = true}),
+                   model, host),
+        BuildStatus::Built);
     EXPECT_EQ(host.lines()[1], "zinc blende, number of nodes=38");
     EXPECT_EQ(model.grainPrm.numOfAtomsA, 19u);
     EXPECT_EQ(model.nodesIni.back().atomName, "S");
 
     RecordingHost mono;
-    ASSERT_EQ(buildGrain(inputs("5.4", "5.4", LatticeChoice::ZincBlende, false), model, mono), BuildStatus::Built);
+    ASSERT_EQ(buildGrain(grainInputs({.a = "5.4", .radius = "5.4", .lattice = LatticeChoice::ZincBlende}), model, mono),
+              BuildStatus::Built);
     EXPECT_EQ(mono.lines()[1], "diamond like, number of nodes=38");
     EXPECT_EQ(model.nodesIni.back().atomName, "Cu");
 }
@@ -84,39 +85,70 @@ TEST(Build, BiatomicCubicLatticesGetTheFirstElementOnly)
 {
     GrainModel model;
     RecordingHost host;
-    ASSERT_EQ(buildGrain(inputs("3", "3", LatticeChoice::Bcc, true), model, host), BuildStatus::Built);
+    ASSERT_EQ(buildGrain(grainInputs({.a = "3", .radius = "3", .lattice = LatticeChoice::Bcc, .biatomic = true}), model,
+                         host),
+              BuildStatus::Built);
     for (const auto& node : model.nodesIni)
-        EXPECT_EQ(node.elemIndex, 28);
-    EXPECT_EQ(model.grainPrm.numOfAtomsA, 7u);  // ⌊15 / 2⌋
+        EXPECT_EQ(node.elemIndex, elementIndex("Cu"));
+    EXPECT_EQ(model.grainPrm.numOfAtomsA, 7u); // ⌊15 / 2⌋
 }
 
 TEST(Build, FailuresDiscardThePreviousModel)
 {
     GrainModel model;
     RecordingHost host;
-    ASSERT_EQ(buildGrain(inputs("3.61", "3.61"), model, host), BuildStatus::Built);
-    EXPECT_EQ(buildGrain(inputs("3.61", "0"), model, host), BuildStatus::Failed);
+    ASSERT_EQ(buildGrain(fcc("3.61", "3.61"), model, host), BuildStatus::Built);
+    EXPECT_EQ(buildGrain(fcc("3.61", "0"), model, host), BuildStatus::Failed);
     EXPECT_EQ(host.lines().back(), "fcc, number of nodes=1");
     EXPECT_EQ(host.errors().back(), "number of nodesIni equal 1. Change the settings and try again");
-    ASSERT_TRUE(model.generator);  // the new generator stays current
+    ASSERT_TRUE(model.generator); // the new generator stays current
 
-    EXPECT_EQ(buildGrain(inputs("3.61", "3.61", LatticeChoice::None), model, host), BuildStatus::Failed);
+    EXPECT_EQ(buildGrain(grainInputs({.a = "3.61", .radius = "3.61", .lattice = LatticeChoice::None}), model, host),
+              BuildStatus::Failed);
     EXPECT_EQ(host.errors().back(), "Lattice structure hasn't been selected");
     EXPECT_TRUE(model.nodesIni.empty());
     EXPECT_FALSE(model.generator);
     EXPECT_EQ(model.centerGNindex, -1);
 
-    EXPECT_EQ(buildGrain(inputs("3.61", "3.61", LatticeChoice::Hcp), model, host), BuildStatus::NeedsHcp);
+    EXPECT_EQ(buildGrain(grainInputs({.a = "3.61", .radius = "3.61", .lattice = LatticeChoice::Hcp}), model, host),
+              BuildStatus::NeedsHcp);
     EXPECT_DOUBLE_EQ(model.grainPrm.lattPrm, 3.61);
 }
 
+// The hcp construction fills nodesIni itself; its generator counts nothing,
+// so the log must report the list.
+TEST(Build, HcpBuildReportsTheNodesOfTheConstruction)
+{
+    GrainModel model;
+    RecordingHost host;
+    ASSERT_EQ(buildGrain(grainInputs({.a = "3.61", .radius = "3.61", .lattice = LatticeChoice::Hcp}), model, host),
+              BuildStatus::NeedsHcp);
+    model.generator = std::make_unique<hcpNodes>(model.grainPrm, true);
+    model.nodesIni.resize(3);
+    model.nodesIni[1].x = 2.5;
+    model.nodesIni[2].x = -2.5;
+    model.centerGNindex = 0;
+    ASSERT_EQ(finishBuild(model, host), BuildStatus::Built);
+    EXPECT_EQ(host.lines()[1], "hcp, number of nodes=3");
+    EXPECT_EQ(model.grainPrm.numOfAtoms, 3u);
+    EXPECT_DOUBLE_EQ(model.grainPrm.maxDist, 5.0);
+}
+
+// E = ⌊π/6 · (13·(n+1)³ + 3·n³) · 0.5⌋ with n = ⌊⌊R⌋ / a⌋: the size is
+// truncated first, so R = 7.5, a = 2.5 gives n = ⌊2.8⌋ = 2, not 3.
 TEST(Build, CapacityEstimate)
 {
-    // n = ⌊⌊15.9⌋ / 3.61⌋ = 4: E = ⌊π/6 · (13·125 + 3·64) · 0.5⌋ = 475.
-    EXPECT_EQ(nodesCapacityEstimate(15.9, 3.61, LatticeChoice::Sc), 475u);
-    EXPECT_EQ(nodesCapacityEstimate(15.9, 3.61, LatticeChoice::Fcc), 4 * 475u);
-    EXPECT_EQ(nodesCapacityEstimate(15.9, 3.61, LatticeChoice::ZincBlende), 8 * 475u);
-    EXPECT_EQ(nodesCapacityEstimate(-3, 3.61, LatticeChoice::Sc), 0u);
+    const struct {
+        double radius, a;
+        LatticeChoice lattice;
+        std::uint64_t nodes;
+    } cases[] = {
+        {15.9, 3.61, LatticeChoice::Sc, 475}, // n = 4
+        {15.9, 3.61, LatticeChoice::Fcc, 4 * 475}, {15.9, 3.61, LatticeChoice::ZincBlende, 8 * 475},
+        {7.5, 2.5, LatticeChoice::Sc, 98},         {-3, 3.61, LatticeChoice::Sc, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nodesCapacityEstimate(c.radius, c.a, c.lattice), c.nodes) << c.radius << " " << c.a;
 }
 
 // Refused before anything is discarded: also a grain below 1 Å whose tiny
@@ -126,9 +158,9 @@ TEST(Build, GrainTooLargeForMemoryIsRefusedBeforeTheBuild)
     for (const auto& [a, r] : {std::pair{"1", "1e7"}, std::pair{"1e-6", "0.9"}}) {
         GrainModel model;
         RecordingHost host;
-        ASSERT_EQ(buildGrain(inputs("3.61", "7.22"), model, host), BuildStatus::Built);
+        ASSERT_EQ(buildGrain(fcc("3.61", "7.22"), model, host), BuildStatus::Built);
         const std::size_t built = model.nodesIni.size();
-        EXPECT_EQ(buildGrain(inputs(a, r), model, host), BuildStatus::InputRejected) << a << " " << r;
+        EXPECT_EQ(buildGrain(fcc(a, r), model, host), BuildStatus::InputRejected) << a << " " << r;
         EXPECT_EQ(host.errors().back(),
                   "Not enough memory for a grain of this size. Change the settings and try again");
         EXPECT_EQ(model.nodesIni.size(), built);

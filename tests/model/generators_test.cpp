@@ -1,11 +1,13 @@
-#include <gtest/gtest.h>
+#include "model/generators.h"
+#include "support/grains.h"
 
+#include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
-#include "model/generators.h"
-
 using namespace grainex;
+using grainex::testing::elementIndex;
 
 namespace {
 StGrainPrm grain(double radius, double a, int shape = kShapeSphere)
@@ -14,15 +16,14 @@ StGrainPrm grain(double radius, double a, int shape = kShapeSphere)
     prm.radius = radius;
     prm.lattPrm = a;
     prm.shape = shape;
-    prm.elemIndex1 = 28;
+    prm.elemIndex1 = elementIndex("Zn");
     prm.atomName1 = "Zn";
-    prm.elemIndex2 = 15;
+    prm.elemIndex2 = elementIndex("S");
     prm.atomName2 = "S";
     return prm;
 }
 
-template <typename Gen>
-NodeList generate(const StGrainPrm& prm, bool monoatomic = true)
+template <typename Gen> NodeList generate(const StGrainPrm& prm, bool monoatomic = true)
 {
     NodeList nodes;
     Gen gen(prm, monoatomic);
@@ -30,7 +31,7 @@ NodeList generate(const StGrainPrm& prm, bool monoatomic = true)
     EXPECT_EQ(gen.count(), nodes.size());
     return nodes;
 }
-}  // namespace
+} // namespace
 
 TEST(Generators, AtomCountsOfSmallGrains)
 {
@@ -49,12 +50,57 @@ TEST(Generators, AtomCountsOfSmallGrains)
     EXPECT_TRUE(generate<fccNodes>(grain(-1, a)).empty());
 }
 
+// The node order of an fcc sphere (a = 2, R = 2, so that h = 1 exactly):
+// lattice points with x outermost and z innermost, for each point the
+// companions (0,0,0), (h,h,0), (0,h,h), (h,0,h), for each position its
+// mirror images. Node files and the pair loops follow this order.
+TEST(Generators, FccNodeOrder)
+{
+    const double expected[19][3] = {
+        {0, 0, 0},                                       // origin
+        {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {-1, 1, 0},  // (h, h, 0)
+        {0, 1, 1}, {0, 1, -1}, {0, -1, -1}, {0, -1, 1},  // (0, h, h)
+        {1, 0, 1}, {1, 0, -1}, {-1, 0, 1},  {-1, 0, -1}, // (h, 0, h)
+        {0, 0, 2}, {0, 0, -2},                           // lattice point (0, 0, a)
+        {0, 2, 0}, {0, -2, 0},                           // (0, a, 0)
+        {2, 0, 0}, {-2, 0, 0},                           // (a, 0, 0)
+    };
+    const NodeList nodes = generate<fccNodes>(grain(2, 2));
+    ASSERT_EQ(nodes.size(), 19u);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i].x, expected[i][0]) << i;
+        EXPECT_EQ(nodes[i].y, expected[i][1]) << i;
+        EXPECT_EQ(nodes[i].z, expected[i][2]) << i;
+    }
+}
+
+// A cube of half-edge R = 14 of a lattice with a = 2 (h = 1): the lattice
+// points run over the 15 even coordinates −14 … 14, a body or face centre
+// over the 16 odd ones −15 … 15 along each shifted axis. Its farthest
+// corner (15, 15, 15) lies within 2R, so the cube keeps every centre.
+TEST(Generators, CubesKeepTheCentresHalfACellBeyondR)
+{
+    const std::size_t points = 15 * 15 * 15;
+    const std::pair<NodeList, std::size_t> cases[] = {
+        {generate<scNodes>(grain(14, 2, kShapeCube)), points},
+        {generate<bccNodes>(grain(14, 2, kShapeCube)), points + 16 * 16 * 16},
+        {generate<fccNodes>(grain(14, 2, kShapeCube)), points + 3 * 16 * 16 * 15},
+    };
+    for (const auto& [nodes, count] : cases) {
+        EXPECT_EQ(nodes.size(), count);
+        double reach = 0;
+        for (const auto& n : nodes)
+            reach = std::max({reach, std::abs(n.x), std::abs(n.y), std::abs(n.z)});
+        EXPECT_EQ(reach, count == points ? 14 : 15) << count;
+    }
+}
+
 TEST(Generators, MirrorImagesInOrder)
 {
     NodeList nodes;
     insertAtom(1, 2, 3, 0, 100, nodes, "Cu", 5);
-    const double expected[8][3] = {{1, 2, 3},   {1, 2, -3},  {1, -2, -3}, {-1, -2, -3},
-                                   {1, -2, 3},  {-1, -2, 3}, {-1, 2, 3},  {-1, 2, -3}};
+    const double expected[8][3] = {{1, 2, 3},  {1, 2, -3},  {1, -2, -3}, {-1, -2, -3},
+                                   {1, -2, 3}, {-1, -2, 3}, {-1, 2, 3},  {-1, 2, -3}};
     ASSERT_EQ(nodes.size(), 8u);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(nodes[i].x, expected[i][0]);
@@ -71,7 +117,7 @@ TEST(Generators, MirrorImagesInOrder)
     EXPECT_EQ(nodes[3].x, -1);
     EXPECT_EQ(nodes[3].z, -3);
     nodes.clear();
-    insertAtom(0, 0, 0, 0, 0, nodes, "Cu", 5);  // both limits are inclusive
+    insertAtom(0, 0, 0, 0, 0, nodes, "Cu", 5); // both limits are inclusive
     insertAtom(0, 0, 2, 0, 3.99, nodes, "Cu", 5);
     EXPECT_EQ(nodes.size(), 1u);
 }
@@ -99,10 +145,10 @@ TEST(Generators, ZincBlendeSecondSublatticeIsShiftedCopy)
     for (std::size_t i = 0; i < n; ++i) {
         EXPECT_EQ(nodes[i].atomName, "Zn");
         EXPECT_EQ(nodes[n + i].atomName, "S");
-        EXPECT_EQ(nodes[n + i].elemIndex, 15);
+        EXPECT_EQ(nodes[n + i].elemIndex, elementIndex("S"));
         EXPECT_EQ(nodes[n + i].x, nodes[i].x + a / 4);
         EXPECT_EQ(nodes[n + i].z, nodes[i].z + a / 4);
-        EXPECT_EQ(nodes[n + i].r, nodes[i].r);  // the partner's r, not recomputed
+        EXPECT_EQ(nodes[n + i].r, nodes[i].r); // the partner's r, not recomputed
     }
     EXPECT_EQ(generate<diamNodes>(grain(a, a), true)[n].atomName, "Zn");
 }
@@ -111,14 +157,18 @@ TEST(Generators, NamesAndCodes)
 {
     const StGrainPrm prm = grain(1, 1);
     const std::unique_ptr<GenNodes> gens[] = {
-        std::make_unique<scNodes>(prm, true),   std::make_unique<bccNodes>(prm, true),
-        std::make_unique<fccNodes>(prm, true),  std::make_unique<diamNodes>(prm, true),
-        std::make_unique<diamNodes>(prm, false), std::make_unique<hcpNodes>(prm, true),
-        std::make_unique<xyzNodes>(),            std::make_unique<unkNodes>(),
+        std::make_unique<scNodes>(prm, true),
+        std::make_unique<bccNodes>(prm, true),
+        std::make_unique<fccNodes>(prm, true),
+        std::make_unique<diamNodes>(prm, true),
+        std::make_unique<diamNodes>(prm, false),
+        std::make_unique<hcpNodes>(prm, true),
+        std::make_unique<xyzNodes>(),
+        std::make_unique<unkNodes>(),
     };
     const std::pair<const char*, int> expected[] = {
-        {"sc", 6}, {"bcc", 1}, {"fcc", 2}, {"zinc blende or diamond like", 4}, {"zinc blende", 4},
-        {"hcp", 3}, {"xyz", 5}, {"unknown", 5},
+        {"sc", 6},          {"bcc", 1}, {"fcc", 2}, {"zinc blende or diamond like", 4},
+        {"zinc blende", 4}, {"hcp", 3}, {"xyz", 5}, {"unknown", 5},
     };
     for (std::size_t i = 0; i < std::size(gens); ++i) {
         EXPECT_EQ(gens[i]->name(), expected[i].first);

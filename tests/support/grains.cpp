@@ -1,0 +1,59 @@
+#include "support/grains.h"
+
+#include "support/recording_host.h"
+
+#include <gtest/gtest.h>
+
+namespace grainex::testing {
+
+const ElementTable& shippedElements()
+{
+    static const ElementTable table = [] {
+        ElementTable t;
+        RecordingHost host;
+        EXPECT_TRUE(fileSctRead(GRAINEX_DATA_DIR, t, host));
+        return t;
+    }();
+    return table;
+}
+
+std::int32_t elementIndex(const std::string& name)
+{
+    const std::int32_t index = atomIndex(name, shippedElements());
+    EXPECT_GE(index, 0) << name << " is not in the shipped element table";
+    return index;
+}
+
+BuildInputs grainInputs(const GrainSpec& spec)
+{
+    BuildInputs in;
+    in.latticeText = spec.a;
+    in.radiusText = spec.radius;
+    in.lattice = spec.lattice;
+    in.biatomic = spec.biatomic;
+    in.shape = spec.shape;
+    in.atomName1 = spec.elementA;
+    in.elemIndex1 = elementIndex(spec.elementA);
+    in.atomName2 = spec.elementB;
+    in.elemIndex2 = elementIndex(spec.elementB);
+    return in;
+}
+
+GrainModel builtModel(const GrainSpec& spec)
+{
+    GrainModel model;
+    RecordingHost host;
+    EXPECT_EQ(buildGrain(grainInputs(spec), model, host), BuildStatus::Built) << spec.a << " " << spec.radius;
+    return model;
+}
+
+Workbench builtWorkbench(const GrainSpec& spec)
+{
+    Workbench wb;
+    wb.elements = shippedElements();
+    RecordingHost host;
+    EXPECT_EQ(wb.build(grainInputs(spec), host), BuildStatus::Built) << spec.a << " " << spec.radius;
+    return wb;
+}
+
+} // namespace grainex::testing
