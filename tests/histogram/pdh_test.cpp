@@ -151,27 +151,25 @@ TEST(Pdh, TwoBinSharesDoNotDependOnTheThreads)
 TEST(Pdh, PairLoopsDropDistancesBeyondTheHistogram)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-    // Atoms on the x axis: the pairs at 9.5, 12.5 and 3 Å, and the pairs of
-    // every atom with the last two at NaN or infinity.
-    PairCoordinates coords;
-    coords.x = {0, 9.5, 12.5, nan, inf};
-    coords.y.assign(coords.x.size(), 0.0);
-    coords.z.assign(coords.x.size(), 0.0);
+    // Atoms on the x axis: the pairs at 9.5, 12.5 and 3 Å, then also the
+    // pairs of every atom with one at NaN and one at infinity.
+    const std::vector<double> finite = {0, 9.5, 12.5}, withNonFinite = {0, 9.5, 12.5, nan, inf};
     constexpr std::uint32_t nbins = 10; // w = 1 Å: grid points 0 … 9 Å
-    const PairBlock blocks[] = {{0, 5, 0, 5, true, 0}, {0, 0, 0, 0, false, 1}};
-    const struct {
-        bool oneBin;
-        std::vector<double> expected; // the two-bin share of 9.5 Å would reach the grid point 10 Å
-    } cases[] = {{true, {0, 0, 0, 1, 0, 0, 0, 0, 0, 1}}, {false, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0}}};
-    for (const auto& c : cases) {
-        std::vector<double> first(nbins, 0.0), second(nbins, 0.0);
-        const std::vector<double*> targets = {first.data(), second.data()};
-        RecordingHost host;
-        ASSERT_EQ(binPairs(coords, blocks, {1.0, c.oneBin, nbins}, targets, pairProgressScale(5), host),
-                  LoopEnd::Finished);
-        EXPECT_EQ(first, c.expected) << c.oneBin;
-        EXPECT_EQ(second, std::vector<double>(nbins, 0.0)) << c.oneBin;
-        EXPECT_EQ(host.tones(), 1);
+    // The two-bin share of 9.5 Å would reach the grid point 10 Å.
+    const std::vector<double> oneBin = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, twoBin = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    for (const auto& x : {finite, withNonFinite}) {
+        const PairCoordinates coords{x, std::vector<double>(x.size(), 0.0), std::vector<double>(x.size(), 0.0)};
+        const PairBlock blocks[] = {{0, x.size(), 0, x.size(), true, 0}, {0, 0, 0, 0, false, 1}};
+        for (const bool mode : {true, false}) {
+            std::vector<double> first(nbins, 0.0), second(nbins, 0.0);
+            const std::vector<double*> targets = {first.data(), second.data()};
+            RecordingHost host;
+            ASSERT_EQ(binPairs(coords, blocks, {1.0, mode, nbins}, targets, pairProgressScale(x.size()), host),
+                      LoopEnd::Finished);
+            EXPECT_EQ(first, mode ? oneBin : twoBin) << x.size() << " atoms, one-bin " << mode;
+            EXPECT_EQ(second, std::vector<double>(nbins, 0.0)) << x.size() << " atoms, one-bin " << mode;
+            EXPECT_EQ(host.tones(), 1);
+        }
     }
 }
 
