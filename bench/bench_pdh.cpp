@@ -18,8 +18,7 @@ void runPdh(benchmark::State& state, Workbench& wb, bool oneBin, double binWidth
     for (auto _ : state)
         benchmark::DoNotOptimize(calcPdh(*job, wb.pdh, host));
     state.counters["atoms"] = n;
-    state.counters["pairs/s"] =
-        benchmark::Counter(n * (n - 1) / 2, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pairs/s"] = benchmark::Counter(n * (n - 1) / 2, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Cu (a = 3.615 Å) spheres of about 10 000, 50 000 and 100 000 atoms.

@@ -1,9 +1,9 @@
 #include "cli/build_command.h"
 
 #include <array>
-#include <memory>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,8 +41,10 @@ struct BuildOptions {
 
 LatticeChoice structureChoice(const std::string& name)
 {
-    return name == "sc" ? LatticeChoice::Sc : name == "bcc" ? LatticeChoice::Bcc : name == "fcc" ? LatticeChoice::Fcc
-                                                                                                  : LatticeChoice::ZincBlende;
+    return name == "sc"    ? LatticeChoice::Sc
+           : name == "bcc" ? LatticeChoice::Bcc
+           : name == "fcc" ? LatticeChoice::Fcc
+                           : LatticeChoice::ZincBlende;
 }
 
 struct Element {
@@ -129,8 +131,7 @@ bool calculated(Calculation wanted, Workbench& bench, const CalcSettings& settin
 }
 
 // Each file is written, whole, as soon as its result is there.
-int writeOutputs(std::vector<PlannedOutput>& outputs, Workbench& bench, const CalcSettings& settings,
-                 ConsoleHost& host)
+int writeOutputs(std::vector<PlannedOutput>& outputs, Workbench& bench, const CalcSettings& settings, ConsoleHost& host)
 {
     for (PlannedOutput& output : outputs) {
         // Ctrl-C during a step that does not watch for it stops before the next one.

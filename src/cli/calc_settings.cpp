@@ -19,7 +19,10 @@ bool reaches(std::optional<Calculation> last, Calculation calculation)
 
 // The anodes --anode can name: "Custom", the first one, has no wavelength of
 // its own.
-std::span<const StXRay> namedAnodes() { return std::span(xrayAnodes()).subspan(1); }
+std::span<const StXRay> namedAnodes()
+{
+    return std::span(xrayAnodes()).subspan(1);
+}
 
 std::vector<std::string> anodeNames()
 {
@@ -84,9 +87,9 @@ void addCalcOptions(CLI::App& command, CalcOptions& o)
     o.lambdaOption =
         addNumberOption(command, "--lambda", o.lambda, "wavelength, angstrom (default 0.561, the Ag anode's)")
             ->group(kPattern);
-    o.anodeOption =
-        addChoiceOption(command, "--anode", o.anode, anodeNames(), "X-ray anode, sets the wavelength (not with --lambda)")
-            ->group(kPattern);
+    o.anodeOption = addChoiceOption(command, "--anode", o.anode, anodeNames(),
+                                    "X-ray anode, sets the wavelength (not with --lambda)")
+                        ->group(kPattern);
     number("--start", o.start, "first 2theta, degrees", kPattern);
     number("--stop", o.stop, "2theta the grid stays below, degrees (at most 180)", kPattern);
     number("--step", o.step, "2theta step, degrees", kPattern);
@@ -105,9 +108,9 @@ void addCalcOptions(CLI::App& command, CalcOptions& o)
 
     constexpr const char* kGr = "G(r)";
     number("--gr-start", o.grStart, "first r, angstrom", kGr);
-    o.grStopOption =
-        addNumberOption(command, "--gr-stop", o.grStop, "r the grid stays below, angstrom (default: the grain's diameter)")
-            ->group(kGr);
+    o.grStopOption = addNumberOption(command, "--gr-stop", o.grStop,
+                                     "r the grid stays below, angstrom (default: the grain's diameter)")
+                         ->group(kGr);
     number("--gr-step", o.grStep, "r step, angstrom", kGr);
     addChoiceOption(command, "--window", o.window, {"lorch", "boxcar"}, "window of the Fourier transform")
         ->capture_default_str()
@@ -139,7 +142,8 @@ bool acceptedBeforeBuild(const CalcSettings& settings, std::optional<Calculation
 {
     if (reaches(last, Calculation::Pattern) && !checkDiffPrm(settings.pattern.prm, host))
         return false;
-    return !(reaches(last, Calculation::Gr) && settings.grStopGiven) || checkGrRange(settings.gr.start, settings.gr.stop, settings.gr.step, host);
+    return !(reaches(last, Calculation::Gr) && settings.grStopGiven) ||
+           checkGrRange(settings.gr.start, settings.gr.stop, settings.gr.step, host);
 }
 
 bool fittedToGrain(CalcSettings& settings, const StGrainPrm& grain, std::optional<Calculation> last, CalcHost& host)

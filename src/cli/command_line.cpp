@@ -6,9 +6,15 @@ namespace grainex::cli {
 namespace {
 
 // "--name: text" → the option's name.
-std::string optionName(const std::string& what) { return what.substr(0, what.find(':')); }
+std::string optionName(const std::string& what)
+{
+    return what.substr(0, what.find(':'));
+}
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 std::string unexpectedArguments(const CLI::App& command)
 {
@@ -52,8 +58,7 @@ CLI::Validator oneOf(const std::vector<std::string>& names)
         "");
 }
 
-CLI::Option* addNumberOption(CLI::App& command, const std::string& name, std::string& value,
-                             const std::string& help)
+CLI::Option* addNumberOption(CLI::App& command, const std::string& name, std::string& value, const std::string& help)
 {
     return command.add_option(name, value, help)->check(numberText())->type_name("NUMBER");
 }
@@ -67,7 +72,10 @@ CLI::Option* addChoiceOption(CLI::App& command, const std::string& name, std::st
     return command.add_option(name, value, help)->check(oneOf(names))->type_name(list);
 }
 
-double numberValue(const std::string& text) { return parseNumber(text).value(); }
+double numberValue(const std::string& text)
+{
+    return parseNumber(text).value();
+}
 
 std::string commandLineMessage(const CLI::ParseError& error, const CLI::App& command)
 {

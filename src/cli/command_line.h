@@ -21,8 +21,7 @@ const CLI::Validator& numberOrEmptyText();
 CLI::Validator oneOf(const std::vector<std::string>& names);
 
 // A number option: its text is checked by numberText and read by numberValue.
-CLI::Option* addNumberOption(CLI::App& command, const std::string& name, std::string& value,
-                             const std::string& help);
+CLI::Option* addNumberOption(CLI::App& command, const std::string& name, std::string& value, const std::string& help);
 // An option whose value is one of the names.
 CLI::Option* addChoiceOption(CLI::App& command, const std::string& name, std::string& value,
                              const std::vector<std::string>& names, const std::string& help);
@@ -31,7 +30,10 @@ CLI::Option* addChoiceOption(CLI::App& command, const std::string& name, std::st
 double numberValue(const std::string& text);
 
 // True when the option was on the command line.
-inline bool given(const CLI::Option* option) { return option->count() > 0; }
+inline bool given(const CLI::Option* option)
+{
+    return option->count() > 0;
+}
 
 // The message for a command line CLI11 refused, in the program's words:
 // "option --x needs a value", "unknown option --y", ... `command` is the

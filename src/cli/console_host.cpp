@@ -1,11 +1,10 @@
 #include "cli/console_host.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <iostream>
+#include <unistd.h>
 
 #include "cli/exit_status.h"
 #include "cli/output_file.h"

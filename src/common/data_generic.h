@@ -9,8 +9,7 @@
 
 namespace grainex {
 
-template <typename T>
-class StDataGeneric {
+template <typename T> class StDataGeneric {
 public:
     // Releases the old storage and allocates n elements set to value. n = 0, or
     // more than memory holds, is reported as an allocation failure and leaves

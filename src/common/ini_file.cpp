@@ -12,9 +12,8 @@ namespace grainex {
 namespace {
 bool sameName(const std::string& a, const std::string& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string trim(const std::string& s)
@@ -98,8 +97,7 @@ IniFile::Line* IniFile::find(const std::string& section, const std::string& key)
     return const_cast<Line*>(std::as_const(*this).find(section, key));
 }
 
-std::string IniFile::readString(const std::string& section, const std::string& key,
-                                const std::string& fallback) const
+std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& fallback) const
 {
     const auto* entry = find(section, key);
     return entry ? entry->value : fallback;

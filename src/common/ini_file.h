@@ -23,8 +23,7 @@ public:
     // system's reason in error, when it cannot be written.
     bool save(const std::filesystem::path& path, std::string& error) const;
 
-    std::string readString(const std::string& section, const std::string& key,
-                           const std::string& fallback) const;
+    std::string readString(const std::string& section, const std::string& key, const std::string& fallback) const;
     long long readInteger(const std::string& section, const std::string& key, long long fallback) const;
     double readFloat(const std::string& section, const std::string& key, double fallback) const;
     bool readBool(const std::string& section, const std::string& key, bool fallback) const;

@@ -28,8 +28,7 @@ std::string_view withoutPlus(std::string_view text)
 std::string fmtG(double value, int significant)
 {
     std::array<char, 64> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, significant);
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, significant);
     return std::string(buf.data(), res.ptr);
 }
 

@@ -10,11 +10,20 @@ namespace grainex {
 // C's %.{significant}g.
 std::string fmtG(double value, int significant);
 // The default notation of text streams and files: %g, 6 significant digits.
-inline std::string num6(double value) { return fmtG(value, 6); }
+inline std::string num6(double value)
+{
+    return fmtG(value, 6);
+}
 // The form written back into input fields: 7 significant digits.
-inline std::string float2str(double value) { return fmtG(value, 7); }
+inline std::string float2str(double value)
+{
+    return fmtG(value, 7);
+}
 // The platform's default number-to-text form: up to 15 significant digits.
-inline std::string defaultNumText(double value) { return fmtG(value, 15); }
+inline std::string defaultNumText(double value)
+{
+    return fmtG(value, 15);
+}
 
 // A whole text as a finite floating value; blanks around the number are allowed.
 std::optional<double> parseNumber(std::string_view text);

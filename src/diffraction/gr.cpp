@@ -17,7 +17,10 @@ double LorchWindow::operator()(double q) const
     return x != 0 ? std::sin(x) / x : 1.0;
 }
 
-void LorchWindow::setPrm(double qMax) { prm = std::numbers::pi / qMax; }
+void LorchWindow::setPrm(double qMax)
+{
+    prm = std::numbers::pi / qMax;
+}
 
 bool StGrRes::allocMem(std::uint64_t n, CalcHost& host)
 {
@@ -40,7 +43,10 @@ void StGrRes::clear()
 namespace {
 // The point count floor((stop − start)/step), as a double so that a tiny step
 // cannot overflow it.
-double grPoints(double start, double stop, double step) { return std::floor((stop - start) / step); }
+double grPoints(double start, double stop, double step)
+{
+    return std::floor((stop - start) / step);
+}
 }  // namespace
 
 bool checkGrRange(double start, double stop, double step, CalcHost& host)

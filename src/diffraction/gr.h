@@ -49,8 +49,8 @@ struct StGrRes {
     StDataGeneric<double> r;  // Å
     StDataGeneric<double> g;
     std::uint64_t count = 0;
-    std::string fileName;  // file the result was loaded from
-    bool lorch = true;     // the Lorch window was used
+    std::string fileName;                  // file the result was loaded from
+    bool lorch = true;                     // the Lorch window was used
     double start = 0, stop = 0, step = 0;  // the r grid it was computed on, Å
 
     bool allocMem(std::uint64_t n, CalcHost& host);
@@ -60,8 +60,8 @@ struct StGrRes {
 
 // What a G(r) run owns.
 struct GrJob {
-    std::vector<double> q;  // the pattern's Q
-    std::vector<double> s;  // its S, damped by thermal vibration when that was computed
+    std::vector<double> q;                 // the pattern's Q
+    std::vector<double> s;                 // its S, damped by thermal vibration when that was computed
     double start = 0, stop = 0, step = 0;  // the r grid, Å
     std::int32_t points = 0;
     bool lorch = true;

@@ -26,7 +26,10 @@ constexpr double kMaxSineEntries = 268435456;
 // vol. C, table 6.1.1.4) are fitted for sin θ/λ ≤ 2 Å⁻¹ only.
 constexpr double kScatteringTableLimit = 2.0;
 
-double thetaStep(const StDiffPrm& prm) { return prm.step * std::numbers::pi / 180 * 0.5; }
+double thetaStep(const StDiffPrm& prm)
+{
+    return prm.step * std::numbers::pi / 180 * 0.5;
+}
 
 // The number of grid steps that fit below start: a quotient within rounding of
 // a whole number counts as that number (start 0.3, step 0.1 gives 3 points).
@@ -268,8 +271,7 @@ std::optional<PatternJob> startPattern(const StResPdh& pdh, const ElementTable& 
 
 bool calcDiffPatt(const PatternJob& job, StDiffPattern& pattern, CalcHost& host)
 {
-    const bool done =
-        job.source.monoatomic ? calcDiffPattMono(job, pattern, host) : calcDiffPattBi(job, pattern, host);
+    const bool done = job.source.monoatomic ? calcDiffPattMono(job, pattern, host) : calcDiffPattBi(job, pattern, host);
     if (!done)
         return false;
     if (job.tds) {
@@ -333,8 +335,7 @@ bool calcDiffPattBi(const PatternJob& job, StDiffPattern& pattern, CalcHost& hos
         }
         const double num = fa * fa * sAA + fb * fb * sBB + fa * fb * sAB;
         pattern.intensity[i] = (n / 2) * (fa * fa + fb * fb) + 2 * num;
-        pattern.sNorm[i] =
-            job.prm.sWithSf ? 1 + num / ((fa * fa + fb * fb) * n / 4) : 1 + (2 / n) * (sAA + sAB + sBB);
+        pattern.sNorm[i] = job.prm.sWithSf ? 1 + num / ((fa * fa + fb * fb) * n / 4) : 1 + (2 / n) * (sAA + sAB + sBB);
     });
 }
 

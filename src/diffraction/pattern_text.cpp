@@ -45,8 +45,8 @@ void writePatternText(std::ostream& out, const StDiffPattern& pattern)
     writeHeader(out, pattern);
     const std::size_t columns = pattern.tdsDone ? 5 : 4;
     for (std::uint64_t i = 0; i < pattern.count; ++i) {
-        const std::array<double, 5> row = {IADeg(pattern.twoTheta[i]), pattern.q[i],
-                                           pattern.sNorm[i], pattern.intensity[i], pattern.tds[i]};
+        const std::array<double, 5> row = {IADeg(pattern.twoTheta[i]), pattern.q[i], pattern.sNorm[i],
+                                           pattern.intensity[i], pattern.tds[i]};
         writeNumberLine(out, std::span(row).first(columns));
     }
 }

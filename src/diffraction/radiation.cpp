@@ -10,8 +10,7 @@ namespace grainex {
 const std::vector<StXRay>& xrayAnodes()
 {
     static const std::vector<StXRay> anodes = {
-        {"Custom", "1.2345"}, {"Cr", "2.293663"}, {"Co", "1.7929"},
-        {"Cu", "1.5444"},     {"Mo", "0.7136"},   {"Ag", "0.561"},
+        {"Custom", "1.2345"}, {"Cr", "2.293663"}, {"Co", "1.7929"}, {"Cu", "1.5444"}, {"Mo", "0.7136"}, {"Ag", "0.561"},
     };
     return anodes;
 }
@@ -48,18 +47,54 @@ std::optional<std::string> qCompanionText(const std::string& angleText, const st
     return fmtG(qFromTwoThetaDeg(*angle, *lambda), 7);
 }
 
-double fsinThLam_Th(double x, double lambda) { return std::sin(x / 2) / lambda; }
-double fsinThLam_Q(double x, double k) { return x / k; }
-double fq_Th(double x, double lambda, double k) { return k * std::sin(x / 2) / lambda; }
-double fq_Q(double x) { return x; }
-double fth_Th(double x) { return x; }
-double fth_Q(double x, double k) { return 2 * std::asin(x / k); }
+double fsinThLam_Th(double x, double lambda)
+{
+    return std::sin(x / 2) / lambda;
+}
+double fsinThLam_Q(double x, double k)
+{
+    return x / k;
+}
+double fq_Th(double x, double lambda, double k)
+{
+    return k * std::sin(x / 2) / lambda;
+}
+double fq_Q(double x)
+{
+    return x;
+}
+double fth_Th(double x)
+{
+    return x;
+}
+double fth_Q(double x, double k)
+{
+    return 2 * std::asin(x / k);
+}
 
-double IANoMod(double x) { return x; }
-double IADeg(double x) { return x * 180 / std::numbers::pi; }
-double IAUnitPi(double x) { return x * (180 / std::numbers::pi) / std::numbers::pi; }
-double IRNoMod(double y) { return y; }
-double IRLog(double y) { return y > 0 ? std::log10(y) : 0; }
-double IRSqrt(double y) { return y >= 0 ? std::sqrt(y) : 0; }
+double IANoMod(double x)
+{
+    return x;
+}
+double IADeg(double x)
+{
+    return x * 180 / std::numbers::pi;
+}
+double IAUnitPi(double x)
+{
+    return x * (180 / std::numbers::pi) / std::numbers::pi;
+}
+double IRNoMod(double y)
+{
+    return y;
+}
+double IRLog(double y)
+{
+    return y > 0 ? std::log10(y) : 0;
+}
+double IRSqrt(double y)
+{
+    return y >= 0 ? std::sqrt(y) : 0;
+}
 
 }  // namespace grainex

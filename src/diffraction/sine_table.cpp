@@ -16,13 +16,12 @@ LoopEnd SineTable::fill(double delta, CalcHost& host)
             return host.failed() ? LoopEnd::Failed : LoopEnd::Cancelled;
         table_[k] = x;
     }
-    return parallelFor(
-        table_.size(), host,
-        [this](std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k)
-                table_[k] = std::sin(table_[k]);
-        },
-        {.chunk = 65536, .reportsProgress = false});
+    return parallelFor(table_.size(), host,
+                       [this](std::size_t begin, std::size_t end) {
+                           for (std::size_t k = begin; k < end; ++k)
+                               table_[k] = std::sin(table_[k]);
+                       },
+                       {.chunk = 65536, .reportsProgress = false});
 }
 
 }  // namespace grainex

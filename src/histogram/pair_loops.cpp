@@ -25,8 +25,8 @@ constexpr std::uint64_t kTile = 512;
 // beyond the histogram (or of a non-finite distance) becomes binCount, the
 // sink slot.
 GRAINEX_VECTOR_CLONES
-void oneBinIndices(const double* __restrict x, const double* __restrict y, const double* __restrict z,
-                   std::uint64_t n, double xi, double yi, double zi, double invWidth, std::uint32_t binCount,
+void oneBinIndices(const double* __restrict x, const double* __restrict y, const double* __restrict z, std::uint64_t n,
+                   double xi, double yi, double zi, double invWidth, std::uint32_t binCount,
                    std::uint32_t* __restrict out)
 {
     for (std::uint64_t j = 0; j < n; ++j) {
@@ -40,8 +40,8 @@ void oneBinIndices(const double* __restrict x, const double* __restrict y, const
 // whose upper grid point lies beyond the histogram goes to the sink slots
 // binCount, binCount + 1.
 GRAINEX_VECTOR_CLONES
-void twoBinShares(const double* __restrict x, const double* __restrict y, const double* __restrict z,
-                  std::uint64_t n, double xi, double yi, double zi, double invWidth, std::uint32_t binCount,
+void twoBinShares(const double* __restrict x, const double* __restrict y, const double* __restrict z, std::uint64_t n,
+                  double xi, double yi, double zi, double invWidth, std::uint32_t binCount,
                   std::uint32_t* __restrict out, double* __restrict fraction)
 {
     const std::uint32_t lastLower = binCount - 1;
@@ -98,15 +98,16 @@ public:
 
     static std::size_t bytesPerTarget(std::uint32_t binCount, bool oneBinMode)
     {
-        return (std::size_t(binCount) + 2) * (oneBinMode ? sizeof(std::uint32_t) + sizeof(std::uint64_t) : sizeof(double));
+        return (std::size_t(binCount) + 2) *
+               (oneBinMode ? sizeof(std::uint32_t) + sizeof(std::uint64_t) : sizeof(double));
     }
 
     void binRowOneBin(const PairCoordinates& c, std::uint64_t i, std::uint64_t c0, std::uint64_t c1, double invWidth,
                       std::uint32_t binCount, std::size_t target, RowScratch& scratch)
     {
         std::uint32_t* counts = counts_.data() + target * stride_;
-        oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, c1 - c0, c.x[i], c.y[i], c.z[i],
-                      invWidth, binCount, scratch.index);
+        oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, c1 - c0, c.x[i], c.y[i], c.z[i], invWidth,
+                      binCount, scratch.index);
         const std::uint64_t n = c1 - c0;
         for (std::uint64_t j = 0; j < n; ++j)
             ++counts[scratch.index[j]];
@@ -116,8 +117,8 @@ public:
                       std::uint32_t binCount, std::size_t target, RowScratch& scratch)
     {
         double* shares = shares_.data() + target * stride_;
-        twoBinShares(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, c1 - c0, c.x[i], c.y[i], c.z[i],
-                     invWidth, binCount, scratch.index, scratch.fraction);
+        twoBinShares(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, c1 - c0, c.x[i], c.y[i], c.z[i], invWidth,
+                     binCount, scratch.index, scratch.fraction);
         const std::uint64_t n = c1 - c0;
         for (std::uint64_t j = 0; j < n; ++j) {
             shares[scratch.index[j] + 1] += scratch.fraction[j];
@@ -151,10 +152,7 @@ public:
     }
 
 private:
-    double value(std::size_t slot) const
-    {
-        return oneBinMode_ ? static_cast<double>(totals_[slot]) : shares_[slot];
-    }
+    double value(std::size_t slot) const { return oneBinMode_ ? static_cast<double>(totals_[slot]) : shares_[slot]; }
     void flush()
     {
         for (std::size_t s = 0; s < counts_.size(); ++s) {
@@ -256,7 +254,6 @@ private:
     std::atomic<std::uint64_t> pairsDone_{0};
 };
 
-
 }  // namespace
 
 std::size_t binPairsMemory(std::size_t targets, const PairBinning& binning)
@@ -305,11 +302,11 @@ PairCoordinates PairCoordinates::of(const NodeList& nodes)
 }
 
 LoopEnd binPairs(const PairCoordinates& coords, std::span<const PairBlock> blocks, const PairBinning& binning,
-                 std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host,
-                 unsigned threads)
+                 std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host, unsigned threads)
 {
     PairRun run(coords, blocks, binning, histograms, scale, host);
-    const LoopEnd end = runOnAllCores(host, [&] { run.work(); }, threads);
+    const LoopEnd end = runOnAllCores(
+        host, [&] { run.work(); }, threads);
     if (end != LoopEnd::Finished)
         return end;
     std::uint64_t pairs = 0;

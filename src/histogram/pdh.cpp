@@ -13,15 +13,17 @@ namespace {
 
 constexpr const char* kNoModel = "You must create a model to run PDH calculations";
 
-std::size_t histogramCount(bool monoatomic) { return monoatomic ? 1 : 3; }
+std::size_t histogramCount(bool monoatomic)
+{
+    return monoatomic ? 1 : 3;
+}
 
 // The grid, the histograms, the lanes of the pair loops and the snapshot.
 double pdhMemoryEstimate(const PdhJob& job)
 {
     const double arrays = 8.0 * job.nbins * static_cast<double>(1 + histogramCount(job.monoatomic));
     const PairBinning binning{job.binWidth, job.oneBinMode, job.nbins};
-    return arrays + static_cast<double>(binPairsMemory(histogramCount(job.monoatomic), binning)) +
-           24.0 * job.atoms;
+    return arrays + static_cast<double>(binPairsMemory(histogramCount(job.monoatomic), binning)) + 24.0 * job.atoms;
 }
 
 // The parameters of a fresh result and its zeroed arrays; the grid by

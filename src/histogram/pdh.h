@@ -18,7 +18,7 @@
 namespace grainex {
 
 struct PdhJob {
-    PairCoordinates coords;  // the atoms, kind A first
+    PairCoordinates coords;               // the atoms, kind A first
     std::int32_t elemA = -1, elemB = -1;  // elements of the first and of the last atom
     std::uint32_t atoms = 0, atomsA = 0;
     double binWidth = 0;

@@ -64,8 +64,7 @@ bool generateCubic(LatticeChoice lattice, GrainModel& model, CalcHost& host)
         return false;
     }
     try {
-        model.nodesIni.reserve(
-            nodesCapacityEstimate(model.grainPrm.radius, model.grainPrm.lattPrm, lattice));
+        model.nodesIni.reserve(nodesCapacityEstimate(model.grainPrm.radius, model.grainPrm.lattPrm, lattice));
         model.generator->nodesGenerator(model.nodesIni);
     } catch (const std::exception&) {  // bad_alloc, or length_error beyond any list's size
         model.nodesIni = NodeList();
@@ -78,7 +77,10 @@ bool generateCubic(LatticeChoice lattice, GrainModel& model, CalcHost& host)
 
 }  // namespace
 
-std::string diamCaption(bool biatomic) { return biatomic ? "zinc blende" : "diamond like"; }
+std::string diamCaption(bool biatomic)
+{
+    return biatomic ? "zinc blende" : "diamond like";
+}
 
 namespace {
 // Atoms of one cubic cell: the reservation and the memory bound scale with it.
@@ -144,7 +146,8 @@ BuildStatus buildGrain(const BuildInputs& in, GrainModel& model, CalcHost& host,
         host.msgDlgErr("grain size should not be negative");
         return BuildStatus::InputRejected;
     }
-    if (in.lattice != LatticeChoice::Hcp && !fitsInMemory(grainMemoryEstimate(*radius, *lattPrm, in.shape, in.lattice))) {
+    if (in.lattice != LatticeChoice::Hcp &&
+        !fitsInMemory(grainMemoryEstimate(*radius, *lattPrm, in.shape, in.lattice))) {
         host.msgDlgErr(kGrainTooLarge);
         return BuildStatus::InputRejected;
     }
@@ -180,8 +183,7 @@ BuildStatus finishBuild(GrainModel& model, CalcHost& host)
     host.log("... center atoms ...");
     host.log(" index " + std::to_string(model.centerGNindex));
     host.log(centre.atomName);
-    host.log("(x,y,z)=" + defaultNumText(centre.x) + "," + defaultNumText(centre.y) + "," +
-             defaultNumText(centre.z));
+    host.log("(x,y,z)=" + defaultNumText(centre.x) + "," + defaultNumText(centre.y) + "," + defaultNumText(centre.z));
     return BuildStatus::Built;
 }
 

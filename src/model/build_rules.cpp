@@ -6,7 +6,10 @@
 
 namespace grainex {
 
-std::string sizeInLatticeUnits(double radius, double lattPrm) { return fmtG(radius / lattPrm, 5); }
+std::string sizeInLatticeUnits(double radius, double lattPrm)
+{
+    return fmtG(radius / lattPrm, 5);
+}
 
 std::optional<std::string> sizeFromLatticeUnits(const std::string& nText, const std::string& lattText)
 {
@@ -43,7 +46,10 @@ std::string latticeFieldLabel(LatticeChoice lattice)
 }
 
 namespace {
-int latticeSlot(LatticeChoice choice) { return static_cast<int>(choice) - static_cast<int>(LatticeChoice::Sc); }
+int latticeSlot(LatticeChoice choice)
+{
+    return static_cast<int>(choice) - static_cast<int>(LatticeChoice::Sc);
+}
 }  // namespace
 
 bool StructureGroup::isLatticeEnabled(LatticeChoice choice) const
@@ -56,7 +62,10 @@ void StructureGroup::setLatticeEnabled(LatticeChoice choice, bool enabled)
     latticeEnabled[static_cast<std::size_t>(latticeSlot(choice))] = enabled;
 }
 
-void StructureGroup::enableAllLattices(bool enabled) { latticeEnabled.fill(enabled); }
+void StructureGroup::enableAllLattices(bool enabled)
+{
+    latticeEnabled.fill(enabled);
+}
 
 void StructureGroup::selectMonoatomic()
 {

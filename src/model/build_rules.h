@@ -34,7 +34,7 @@ struct StructureGroup {
     int shape = kShapeSphere;
     bool secondElementEnabled = false;
     std::array<bool, 5> latticeEnabled{true, true, true, true, true};  // sc, bcc, fcc, zinc blende, hcp
-    std::array<bool, 3> shapeEnabled{true, true, true};               // sphere, cylinder, cube
+    std::array<bool, 3> shapeEnabled{true, true, true};                // sphere, cylinder, cube
 
     bool isLatticeEnabled(LatticeChoice choice) const;
     void selectMonoatomic();

@@ -44,8 +44,8 @@ void insertAtom(double x, double y, double z, double lowerR2, double upperR2, No
 }
 
 GenNodes::GenNodes(std::int32_t code, std::string name, const StGrainPrm& prm, bool monoatomic)
-    : code_(code), R_(prm.radius), a_(prm.lattPrm), shape_(prm.shape), name_(std::move(name)),
-      kind1_(prm.elemIndex1), kind2_(monoatomic ? prm.elemIndex1 : prm.elemIndex2), name1_(prm.atomName1),
+    : code_(code), R_(prm.radius), a_(prm.lattPrm), shape_(prm.shape), name_(std::move(name)), kind1_(prm.elemIndex1),
+      kind2_(monoatomic ? prm.elemIndex1 : prm.elemIndex2), name1_(prm.atomName1),
       name2_(monoatomic ? prm.atomName1 : prm.atomName2)
 {
 }
@@ -63,10 +63,7 @@ void GenNodes::appendCubicSublattice(std::span<const Centring> centrings, NodeLi
                     insertAtom(x + c.x * h, y + c.y * h, z + c.z * h, 0, upper, target, name1_, kind1_);
 }
 
-scNodes::scNodes(const StGrainPrm& prm, bool monoatomic)
-    : GenNodes(kStructSc, "sc", prm, monoatomic)
-{
-}
+scNodes::scNodes(const StGrainPrm& prm, bool monoatomic) : GenNodes(kStructSc, "sc", prm, monoatomic) {}
 
 void scNodes::nodesGenerator(NodeList& target)
 {
@@ -75,10 +72,7 @@ void scNodes::nodesGenerator(NodeList& target)
     count_ = target.size();
 }
 
-bccNodes::bccNodes(const StGrainPrm& prm, bool monoatomic)
-    : GenNodes(kStructBcc, "bcc", prm, monoatomic)
-{
-}
+bccNodes::bccNodes(const StGrainPrm& prm, bool monoatomic) : GenNodes(kStructBcc, "bcc", prm, monoatomic) {}
 
 void bccNodes::nodesGenerator(NodeList& target)
 {
@@ -87,10 +81,7 @@ void bccNodes::nodesGenerator(NodeList& target)
     count_ = target.size();
 }
 
-fccNodes::fccNodes(const StGrainPrm& prm, bool monoatomic)
-    : GenNodes(kStructFcc, "fcc", prm, monoatomic)
-{
-}
+fccNodes::fccNodes(const StGrainPrm& prm, bool monoatomic) : GenNodes(kStructFcc, "fcc", prm, monoatomic) {}
 
 void fccNodes::nodesGenerator(NodeList& target)
 {
@@ -126,9 +117,6 @@ void diamNodes::nodesGenerator(NodeList& target)
     count_ = target.size();
 }
 
-hcpNodes::hcpNodes(const StGrainPrm& prm, bool monoatomic)
-    : GenNodes(kStructHcp, "hcp", prm, monoatomic)
-{
-}
+hcpNodes::hcpNodes(const StGrainPrm& prm, bool monoatomic) : GenNodes(kStructHcp, "hcp", prm, monoatomic) {}
 
 }  // namespace grainex

@@ -25,7 +25,10 @@ std::string nodeText(const StGrainNode& node)
     return line;
 }
 
-std::ostream& operator<<(std::ostream& out, const StGrainNode& node) { return out << nodeText(node); }
+std::ostream& operator<<(std::ostream& out, const StGrainNode& node)
+{
+    return out << nodeText(node);
+}
 
 std::string grainPrmText(const StGrainPrm& prm)
 {

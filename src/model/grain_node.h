@@ -57,10 +57,16 @@ struct StGrainPrm {
     std::uint64_t numOfAtomsA = 0;
 };
 
-inline double sqr(double v) { return v * v; }
+inline double sqr(double v)
+{
+    return v * v;
+}
 
 // x² + y² + z², summed as (x² + y²) + z².
-inline double calcRadius2(double x, double y, double z) { return (x * x + y * y) + z * z; }
+inline double calcRadius2(double x, double y, double z)
+{
+    return (x * x + y * y) + z * z;
+}
 
 // Euclidean distance, the squares added in the order x, y, z.
 inline double nodesDist(const StGrainNode& a, const StGrainNode& b)

@@ -1,12 +1,13 @@
-#include "app/workbench.h"
-#include "support/grains.h"
-#include "support/recording_host.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <gtest/gtest.h>
+
+#include "app/workbench.h"
+#include "support/grains.h"
+#include "support/recording_host.h"
 
 using namespace grainex;
 using grainex::testing::builtWorkbench;
@@ -67,7 +68,7 @@ void expectSame(const Results& before, const Workbench& wb)
     EXPECT_TRUE(sameBits(wb.gr.r, before.gr.r));
     EXPECT_TRUE(sameBits(wb.gr.g, before.gr.g));
 }
-} // namespace
+}  // namespace
 
 // A run refused at its start changes no result: neither its own nor those
 // computed from it.
@@ -86,7 +87,7 @@ TEST(Workbench, RefusedRunsLeaveEveryResultUntouched)
     const std::pair<Attempt, const char*> cases[] = {
         {pdhWidth(0), "You must create a model to run PDH calculations"},
         {pdhWidth(-0.0625), "bin width should be greater than 0"},
-        {pdhWidth(1e-9), "allocMem failure, stdatagen"}, // 1.6·10^10 bins
+        {pdhWidth(1e-9), "allocMem failure, stdatagen"},  // 1.6·10^10 bins
         {pattern(0.561, 180.5), kBadAngles},
         {pattern(1e9, 150), kBadAngles},
         {pattern(1e-308, 150), kBadAngles},
@@ -94,7 +95,7 @@ TEST(Workbench, RefusedRunsLeaveEveryResultUntouched)
         {pattern(0.561, 150, TdsAmplitudes{1.0, 1e200}), kBadAmplitudes},
         {pattern(0.561, 150, TdsAmplitudes{1e200, std::nullopt}), kBadAmplitudes},
         {gr(-1, 0.01), kBadRange},
-        {gr(0, 1e-12), kBadRange}, // 3·10^13 points: refused before any allocation
+        {gr(0, 1e-12), kBadRange},  // 3·10^13 points: refused before any allocation
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& [run, message] = cases[i];

@@ -2,24 +2,23 @@
 // own, judged by exit code, messages and the files it leaves.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -477,8 +476,8 @@ TEST_F(CliTest, PatternOfACopperSphereOnTheCopperAnodesGrid)
         for (const char* line : {"# lambda: 1.5444", "# anode: Cu", "# 2theta start/stop/step (deg): 20 100 0.05",
                                  "# S(Q) with s.f.: 0", c.extrapolatedLine, c.tdsLine})
             EXPECT_TRUE(pattern.hasHeader(line)) << line;
-        EXPECT_TRUE(pattern.hasHeader(c.columns == 5 ? "# 2theta(deg)\tQ(1/A)\tS\tI\tS_TDS"
-                                                     : "# 2theta(deg)\tQ(1/A)\tS\tI"));
+        EXPECT_TRUE(
+            pattern.hasHeader(c.columns == 5 ? "# 2theta(deg)\tQ(1/A)\tS\tI\tS_TDS" : "# 2theta(deg)\tQ(1/A)\tS\tI"));
         // 2·floor((100/2 − 20/2) / 0.05) computed points.
         ASSERT_EQ(pattern.rows.size(), c.extraPoints + 1600);
         EXPECT_EQ(pattern.rows.front()[0], c.extraPoints > 0 ? 0 : 20);
@@ -519,8 +518,9 @@ TEST_F(CliTest, WavelengthAndAnodeNameEachOther)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const RunResult result = run(std::string("build --structure fcc --element Cu --radius 5 --start 20 --stop 40 ") +
-                                     "--step 0.5 --pattern p.txt " + c.args);
+        const RunResult result =
+            run(std::string("build --structure fcc --element Cu --radius 5 --start 20 --stop 40 ") +
+                "--step 0.5 --pattern p.txt " + c.args);
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const TextTable pattern = readTable(workFile("p.txt"), 4);
         EXPECT_TRUE(pattern.hasHeader(c.lambdaLine));

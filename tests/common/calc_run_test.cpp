@@ -1,11 +1,12 @@
-#include "common/calc_run.h"
-#include "support/recording_host.h"
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
-#include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
+
+#include "common/calc_run.h"
+#include "support/recording_host.h"
 
 using namespace grainex;
 using grainex::testing::RecordingHost;

@@ -1,12 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
 #include "app/workbench.h"
 #include "common/run_and_commit.h"
 #include "diffraction/gr.h"
 #include "support/grains.h"
 #include "support/recording_host.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
-#include <numbers>
 
 using namespace grainex;
 using grainex::testing::builtWorkbench;
@@ -44,7 +45,7 @@ bool runGr(const StDiffPattern& p, double start, double stop, double step, bool 
 {
     return runAndCommit(startGr(p, start, stop, step, lorch, host), res, host, calcGr);
 }
-} // namespace
+}  // namespace
 
 TEST(Gr, Windows)
 {
@@ -118,7 +119,7 @@ TEST(Gr, TrapezoidTransformOfSOrItsTdsForm)
     StGrRes res;
     RecordingHost host;
     ASSERT_TRUE(runGr(single, 0, 2, 0.5, true, res, host));
-    EXPECT_EQ(res.g[3], 0.0); // one point: no interval
+    EXPECT_EQ(res.g[3], 0.0);  // one point: no interval
 }
 
 TEST(Gr, CopperGrainPeaksAtTheNearestNeighbourDistance)

@@ -1,12 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "app/workbench.h"
 #include "diffraction/pattern.h"
 #include "support/grains.h"
 #include "support/recording_host.h"
-
-#include <algorithm>
-#include <cmath>
-#include <gtest/gtest.h>
-#include <numbers>
 
 using namespace grainex;
 using grainex::testing::builtWorkbench;
@@ -55,7 +56,7 @@ Workbench withHistogram(const StResPdh& source)
     wb.pdh = source;
     return wb;
 }
-} // namespace
+}  // namespace
 
 // The extrapolated points fill the grid below start with whole steps: a
 // quotient start/step within rounding of a whole number counts as that
@@ -229,9 +230,9 @@ TEST(Pattern, ThermalDiffuseScattering)
     ASSERT_TRUE(wb.runChain(Calculation::Pattern, {}, s, {}, host));
     const StDiffPattern& p = wb.pattern;
     ASSERT_TRUE(p.tdsDone);
-    EXPECT_EQ(p.tds[0], p.sNorm[0]); // e = 1 at Q = 0
+    EXPECT_EQ(p.tds[0], p.sNorm[0]);  // e = 1 at Q = 0
     const std::size_t last = p.count - 1;
-    const double e = std::exp(-p.q[last] * p.q[last] / 2); // u² = 1 Å² with the default amplitudes
+    const double e = std::exp(-p.q[last] * p.q[last] / 2);  // u² = 1 Å² with the default amplitudes
     EXPECT_NEAR(p.tds[last], p.sNorm[last] * e + 1 - e, 1e-12);
     EXPECT_NEAR(p.tds[last], 1.0, 1e-6);
 

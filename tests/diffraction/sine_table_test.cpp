@@ -1,9 +1,10 @@
-#include "diffraction/sine_table.h"
-#include "support/recording_host.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
-#include <gtest/gtest.h>
 #include <numbers>
+
+#include "diffraction/sine_table.h"
+#include "support/recording_host.h"
 
 using namespace grainex;
 using grainex::testing::RecordingHost;

@@ -1,15 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+
 #include "app/workbench.h"
 #include "histogram/binning.h"
 #include "histogram/pair_loops.h"
 #include "histogram/pdh.h"
 #include "support/grains.h"
 #include "support/recording_host.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
-#include <limits>
-#include <numeric>
-#include <random>
 
 using namespace grainex;
 using grainex::testing::builtModel;
@@ -45,7 +46,7 @@ StResPdh sequentialPdh(const NodeList& nodes, double w, bool oneBin, double maxD
             (*bin)(nodesDist(nodes[i], nodes[j]), i, j);
     return res;
 }
-} // namespace
+}  // namespace
 
 // The grid is accumulated by repeated addition of w. A width of 0.1, which
 // binary does not hold, makes it differ from k·w in the last bits.
@@ -154,7 +155,7 @@ TEST(Pdh, PairLoopsDropDistancesBeyondTheHistogram)
     // Atoms on the x axis: the pairs at 9.5, 12.5 and 3 Å, then also the
     // pairs of every atom with one at NaN and one at infinity.
     const std::vector<double> finite = {0, 9.5, 12.5}, withNonFinite = {0, 9.5, 12.5, nan, inf};
-    constexpr std::uint32_t nbins = 10; // w = 1 Å: grid points 0 … 9 Å
+    constexpr std::uint32_t nbins = 10;  // w = 1 Å: grid points 0 … 9 Å
     // The two-bin share of 9.5 Å would reach the grid point 10 Å.
     const std::vector<double> oneBin = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, twoBin = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
     for (const auto& x : {finite, withNonFinite}) {

@@ -18,9 +18,9 @@ TEST(BuildRules, SizeTexts)
 TEST(BuildRules, LatticeWords)
 {
     const std::pair<const char*, LatticeChoice> cases[] = {
-        {"sc", LatticeChoice::Sc},  {"bcc", LatticeChoice::Bcc},        {"fcc", LatticeChoice::Fcc},
+        {"sc", LatticeChoice::Sc},         {"bcc", LatticeChoice::Bcc}, {"fcc", LatticeChoice::Fcc},
         {"dm", LatticeChoice::ZincBlende}, {"hcp", LatticeChoice::Hcp}, {"rand", LatticeChoice::None},
-        {"?", LatticeChoice::None}, {"", LatticeChoice::None},          {"cc", LatticeChoice::None},
+        {"?", LatticeChoice::None},        {"", LatticeChoice::None},   {"cc", LatticeChoice::None},
     };
     for (const auto& [word, choice] : cases)
         EXPECT_EQ(latticeFromWord(word), choice) << word;

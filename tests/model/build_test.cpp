@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "model/build.h"
 #include "support/grains.h"
 #include "support/recording_host.h"
-
-#include <gtest/gtest.h>
 
 using namespace grainex;
 using grainex::testing::elementIndex;
@@ -14,7 +14,7 @@ BuildInputs fcc(const char* a, const char* r)
 {
     return grainInputs({.a = a, .radius = r});
 }
-} // namespace
+}  // namespace
 
 TEST(Build, RefusedInputsLeaveThePreviousModel)
 {
@@ -90,7 +90,7 @@ TEST(Build, BiatomicCubicLatticesGetTheFirstElementOnly)
               BuildStatus::Built);
     for (const auto& node : model.nodesIni)
         EXPECT_EQ(node.elemIndex, elementIndex("Cu"));
-    EXPECT_EQ(model.grainPrm.numOfAtomsA, 7u); // ⌊15 / 2⌋
+    EXPECT_EQ(model.grainPrm.numOfAtomsA, 7u);  // ⌊15 / 2⌋
 }
 
 TEST(Build, FailuresDiscardThePreviousModel)
@@ -101,7 +101,7 @@ TEST(Build, FailuresDiscardThePreviousModel)
     EXPECT_EQ(buildGrain(fcc("3.61", "0"), model, host), BuildStatus::Failed);
     EXPECT_EQ(host.lines().back(), "fcc, number of nodes=1");
     EXPECT_EQ(host.errors().back(), "number of nodesIni equal 1. Change the settings and try again");
-    ASSERT_TRUE(model.generator); // the new generator stays current
+    ASSERT_TRUE(model.generator);  // the new generator stays current
 
     EXPECT_EQ(buildGrain(grainInputs({.a = "3.61", .radius = "3.61", .lattice = LatticeChoice::None}), model, host),
               BuildStatus::Failed);
@@ -143,7 +143,7 @@ TEST(Build, CapacityEstimate)
         LatticeChoice lattice;
         std::uint64_t nodes;
     } cases[] = {
-        {15.9, 3.61, LatticeChoice::Sc, 475}, // n = 4
+        {15.9, 3.61, LatticeChoice::Sc, 475},  // n = 4
         {15.9, 3.61, LatticeChoice::Fcc, 4 * 475}, {15.9, 3.61, LatticeChoice::ZincBlende, 8 * 475},
         {7.5, 2.5, LatticeChoice::Sc, 98},         {-3, 3.61, LatticeChoice::Sc, 0},
     };

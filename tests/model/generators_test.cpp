@@ -1,10 +1,11 @@
-#include "model/generators.h"
-#include "support/grains.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <gtest/gtest.h>
 #include <memory>
+
+#include "model/generators.h"
+#include "support/grains.h"
 
 using namespace grainex;
 using grainex::testing::elementIndex;
@@ -31,7 +32,7 @@ template <typename Gen> NodeList generate(const StGrainPrm& prm, bool monoatomic
     EXPECT_EQ(gen.count(), nodes.size());
     return nodes;
 }
-} // namespace
+}  // namespace
 
 TEST(Generators, AtomCountsOfSmallGrains)
 {
@@ -57,13 +58,13 @@ TEST(Generators, AtomCountsOfSmallGrains)
 TEST(Generators, FccNodeOrder)
 {
     const double expected[19][3] = {
-        {0, 0, 0},                                       // origin
-        {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {-1, 1, 0},  // (h, h, 0)
-        {0, 1, 1}, {0, 1, -1}, {0, -1, -1}, {0, -1, 1},  // (0, h, h)
-        {1, 0, 1}, {1, 0, -1}, {-1, 0, 1},  {-1, 0, -1}, // (h, 0, h)
-        {0, 0, 2}, {0, 0, -2},                           // lattice point (0, 0, a)
-        {0, 2, 0}, {0, -2, 0},                           // (0, a, 0)
-        {2, 0, 0}, {-2, 0, 0},                           // (a, 0, 0)
+        {0, 0, 0},                                        // origin
+        {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {-1, 1, 0},   // (h, h, 0)
+        {0, 1, 1}, {0, 1, -1}, {0, -1, -1}, {0, -1, 1},   // (0, h, h)
+        {1, 0, 1}, {1, 0, -1}, {-1, 0, 1},  {-1, 0, -1},  // (h, 0, h)
+        {0, 0, 2}, {0, 0, -2},                            // lattice point (0, 0, a)
+        {0, 2, 0}, {0, -2, 0},                            // (0, a, 0)
+        {2, 0, 0}, {-2, 0, 0},                            // (a, 0, 0)
     };
     const NodeList nodes = generate<fccNodes>(grain(2, 2));
     ASSERT_EQ(nodes.size(), 19u);
@@ -117,7 +118,7 @@ TEST(Generators, MirrorImagesInOrder)
     EXPECT_EQ(nodes[3].x, -1);
     EXPECT_EQ(nodes[3].z, -3);
     nodes.clear();
-    insertAtom(0, 0, 0, 0, 0, nodes, "Cu", 5); // both limits are inclusive
+    insertAtom(0, 0, 0, 0, 0, nodes, "Cu", 5);  // both limits are inclusive
     insertAtom(0, 0, 2, 0, 3.99, nodes, "Cu", 5);
     EXPECT_EQ(nodes.size(), 1u);
 }
@@ -148,7 +149,7 @@ TEST(Generators, ZincBlendeSecondSublatticeIsShiftedCopy)
         EXPECT_EQ(nodes[n + i].elemIndex, elementIndex("S"));
         EXPECT_EQ(nodes[n + i].x, nodes[i].x + a / 4);
         EXPECT_EQ(nodes[n + i].z, nodes[i].z + a / 4);
-        EXPECT_EQ(nodes[n + i].r, nodes[i].r); // the partner's r, not recomputed
+        EXPECT_EQ(nodes[n + i].r, nodes[i].r);  // the partner's r, not recomputed
     }
     EXPECT_EQ(generate<diamNodes>(grain(a, a), true)[n].atomName, "Zn");
 }

@@ -1,8 +1,8 @@
 #include "support/grains.h"
 
-#include "support/recording_host.h"
-
 #include <gtest/gtest.h>
+
+#include "support/recording_host.h"
 
 namespace grainex::testing {
 
@@ -56,4 +56,4 @@ Workbench builtWorkbench(const GrainSpec& spec)
     return wb;
 }
 
-} // namespace grainex::testing
+}  // namespace grainex::testing

@@ -1,13 +1,13 @@
 #pragma once
 // Grains built as the structure-building group builds them, their elements
 // looked up by name in the shipped element table.
+#include <cstdint>
+#include <string>
+
 #include "app/workbench.h"
 #include "diffraction/scat_factors.h"
 #include "model/build.h"
 #include "model/grain_model.h"
-
-#include <cstdint>
-#include <string>
 
 namespace grainex::testing {
 
@@ -17,7 +17,7 @@ const ElementTable& shippedElements();
 std::int32_t elementIndex(const std::string& name);
 
 struct GrainSpec {
-    std::string a = "3.615"; // lattice parameter, Å
+    std::string a = "3.615";  // lattice parameter, Å
     std::string radius = "15";
     LatticeChoice lattice = LatticeChoice::Fcc;
     bool biatomic = false;
@@ -32,4 +32,4 @@ GrainModel builtModel(const GrainSpec& spec);
 // The shipped elements and the built model.
 Workbench builtWorkbench(const GrainSpec& spec);
 
-} // namespace grainex::testing
+}  // namespace grainex::testing

@@ -3,12 +3,11 @@
 // the system's temporary folder, removed when it ends.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace grainex::testing {
 
