@@ -119,15 +119,18 @@ bool calcGr(const GrJob& job, StGrRes& result, CalcHost& host)
             result.r[i] = r;
         const double* q = job.q.data();
         const std::size_t n = job.q.size();
-        return parallelFor(static_cast<std::size_t>(job.points), host, [&](std::size_t b, std::size_t e) {
-            for (std::size_t i = b; i < e; ++i) {
-                const double ri = result.r[i];
-                double sum = 0;
-                for (std::size_t m = 0; m < n; ++m)
-                    sum += w[m] * std::sin(q[m] * ri);
-                result.g[i] = 2 / std::numbers::pi * sum;
-            }
-        });
+        // One r at a time: a point sums over every Q of the pattern.
+        return parallelFor(static_cast<std::size_t>(job.points), host,
+                           [&](std::size_t b, std::size_t e) {
+                               for (std::size_t i = b; i < e; ++i) {
+                                   const double ri = result.r[i];
+                                   double sum = 0;
+                                   for (std::size_t m = 0; m < n; ++m)
+                                       sum += w[m] * std::sin(q[m] * ri);
+                                   result.g[i] = 2 / std::numbers::pi * sum;
+                               }
+                           },
+                           {.chunk = 1});
     });
     if (!concludeRun(end, host, [&] { result.clear(); }))
         return false;

@@ -106,10 +106,14 @@ bool computePattern(const PatternJob& job, StDiffPattern& pattern, CalcHost& hos
             filled != LoopEnd::Finished)
             return filled;
         const auto first = static_cast<std::size_t>(grid.nExtra);
-        return parallelFor(static_cast<std::size_t>(grid.nCalc), host, [&](std::size_t b, std::size_t e) {
-            for (std::size_t i = first + b; i < first + e; ++i)
-                pointFn(i, theta[i], table);
-        });
+        // One point at a time: a point's sum over a large histogram takes long
+        // enough that STOP should not wait for more.
+        return parallelFor(static_cast<std::size_t>(grid.nCalc), host,
+                           [&](std::size_t b, std::size_t e) {
+                               for (std::size_t i = first + b; i < first + e; ++i)
+                                   pointFn(i, theta[i], table);
+                           },
+                           {.chunk = 1});
     });
     if (!concludeRun(end, host, [&] { pattern.clear(); }))
         return false;
