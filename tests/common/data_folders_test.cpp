@@ -2,15 +2,16 @@
 // the installed data folder, in that order.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "common/data_folders.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 using namespace grainex;
+using grainex::testing::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,30 +68,6 @@ TEST_F(DataFileFolderTest, FoldersAndUnknownFoldersArePassedOver)
     fs::current_path(before);
     EXPECT_EQ(found, folders_.installed);
 }
-
-// Sets an environment variable, or removes it for a null value, and puts the
-// old value back when it goes.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        set(value);
-    }
-    ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
-
-private:
-    void set(const char* value)
-    {
-        if (value)
-            setenv(name_, value, 1);
-        else
-            unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(DataFolders, UserConfigFolderFollowsTheXdgRules)
 {
