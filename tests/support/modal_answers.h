@@ -1,11 +1,14 @@
 #pragma once
 // Answers the modal windows a dialog opens while the object lives, as the user
 // would: a message box is closed with OK and its title and text are kept; a
-// file dialog is handed to the test, which chooses or cancels.
+// file dialog is handed to the test, which chooses or cancels. A window is
+// answered once, from the event loop rather than from inside the watch, so that
+// a window the answer opens in turn (a file dialog's own warning) is answered too.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -17,7 +20,7 @@ public:
     explicit ModalAnswers(std::function<void(QFileDialog&)> answerFileDialog = {})
         : answerFileDialog_(std::move(answerFileDialog))
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(QApplication::activeModalWidget()); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { watch(); });
         timer_.start(10);
     }
 
@@ -25,6 +28,14 @@ public:
     QStringList texts;
 
 private:
+    void watch()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == answered_)
+            return;
+        answered_ = modal;
+        QTimer::singleShot(0, modal, [this, modal] { answer(modal); });
+    }
     void answer(QWidget* modal)
     {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -34,12 +45,13 @@ private:
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             if (answerFileDialog_)
                 answerFileDialog_(*dialog);
-            else
-                dialog->reject();
+            if (dialog->isVisible())
+                dialog->reject();  // a choice refused, or none to make
         }
     }
 
     std::function<void(QFileDialog&)> answerFileDialog_;
+    QPointer<QWidget> answered_;
     QTimer timer_;
 };
 

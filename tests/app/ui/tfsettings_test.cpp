@@ -206,49 +206,48 @@ TEST_F(TFsettingsTest, PickersOpenOnTheFieldAndTheirChoiceReplacesIt)
         const char* name;
         const char* title;
         const char* filter;  // none for a folder
+        const char* file;    // the program a file picker shows and the user takes
     };
     const Case cases[] = {
-        {"pathRastop", "Select a folder:", nullptr},
-        {"fitrunnerDir", "Fitting application", "fitrunner (fitrunner)"},
-        {"convAppScr", "Image conversion script", "Bitmap conversion script (*.sh)"},
-        {"pathDataExp", "Select a folder:", nullptr},
+        {"pathRastop", "Select a folder:", nullptr, ""},
+        {"fitrunnerDir", "Fitting application", "fitrunner (fitrunner)", "fitrunner"},
+        {"convAppScr", "Image conversion script", "Bitmap conversion script (*.sh)", "cpng.sh"},
+        {"pathDataExp", "Select a folder:", nullptr, ""},
     };
     const fs::path start = folder_ / "start";
     const fs::path chosen = folder_ / "chosen";
-    fs::create_directories(start);
-    fs::create_directories(chosen);
-    std::ofstream(start / "fitrunner");
-    std::ofstream(chosen / "cpng.sh");
+    for (const fs::path& folder : {start, chosen}) {
+        fs::create_directories(folder);
+        for (const char* file : {"fitrunner", "cpng.sh"})
+            std::ofstream(folder / file);
+    }
+    const auto text = [](const fs::path& path) { return QString::fromStdString(path.string()); };
+    const auto inFolder = [](const fs::path& folder, const Case& c) { return c.filter ? folder / c.file : folder; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TFsettings dialog(config_, kPaths);
         QLineEdit* edit = field(dialog, c.name);
-        edit->setText(QString::fromStdString(c.filter ? (start / "fitrunner").string() : start.string()));
+        edit->setText(text(inFolder(start, c)));
         const QString before = edit->text();
         QString title, directory;
         QStringList filters;
         QFileDialog::FileMode mode{};
-        const QString choice = QString::fromStdString(c.filter ? (chosen / "cpng.sh").string() : chosen.string());
         bool choose = false;
+        // The user goes to the other folder and takes the file shown, or the folder.
         ModalAnswers answers([&](QFileDialog& picker) {
             title = picker.windowTitle();
             directory = picker.directory().absolutePath();
             filters = picker.nameFilters();
             mode = picker.fileMode();
-            if (choose) {
-                if (c.filter)
-                    picker.selectFile(choice);
-                else
-                    picker.setDirectory(choice);         // a folder picker chooses the folder it shows
-                static_cast<QDialog&>(picker).accept();  // the dialog's own accept, which takes the choice
-            }
-            if (picker.isVisible())
-                picker.reject();  // a choice refused, or none to make
+            if (!choose)
+                return;
+            picker.setDirectory(text(chosen));
+            static_cast<QDialog&>(picker).accept();  // the dialog's own accept, which takes the choice
         });
         QToolButton* button = control<QToolButton>(dialog, QString("B") + c.name);
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(title, c.title);
-        EXPECT_EQ(directory, QString::fromStdString(start.string()));
+        EXPECT_EQ(directory, text(start));
         EXPECT_EQ(mode, c.filter ? QFileDialog::ExistingFile : QFileDialog::Directory);
         if (c.filter) {
             EXPECT_EQ(filters, QStringList{c.filter});
@@ -257,8 +256,9 @@ TEST_F(TFsettingsTest, PickersOpenOnTheFieldAndTheirChoiceReplacesIt)
 
         choose = true;
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(edit->text(), choice);
+        EXPECT_EQ(edit->text(), text(inFolder(chosen, c)));
         EXPECT_TRUE(inRed(edit));
+        EXPECT_TRUE(answers.texts.isEmpty());
     }
 }
 
