@@ -22,7 +22,8 @@ public:
 };
 
 // Selected cells on a light yellow background, whatever the style's own
-// selection colour, so the numbers stay black and easy to read.
+// selection colour, so the numbers stay black and easy to read; the current
+// cell keeps a plain frame instead of the style's tinted one.
 class LightYellowSelection : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -33,9 +34,13 @@ public:
             return;
         }
         painter->fillRect(option.rect, QColor("lightyellow"));
-        QStyleOptionViewItem unselected(option);
-        unselected.state &= ~QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, unselected, index);
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(option.palette.color(QPalette::Text));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
     }
 };
 
