@@ -32,6 +32,13 @@ QString qtext(const std::string& s)
 {
     return QString::fromStdString(s);
 }
+// A number written into a field by the program shows its leading digits.
+void showNumber(QLineEdit* field, const std::string& number)
+{
+    field->setText(qtext(number));
+    field->setCursorPosition(0);
+}
+
 std::string timeNow()
 {
     return QTime::currentTime().toString("hh:mm:ss").toStdString();
@@ -225,7 +232,7 @@ void TFMain::BbuildClick()
     const bool built = status == BuildStatus::Built;
     allowed_ = {built, built, built};
     if (built)
-        ui_.EgrStop->setText(qtext(defaultNumText(wb_.model.grainPrm.maxDist)));
+        showNumber(ui_.EgrStop, defaultNumText(wb_.model.grainPrm.maxDist));
     updateCalcButtons();
 }
 
@@ -234,7 +241,7 @@ void TFMain::CBoxElemLChange(int index)
     if (index < 0)
         return;
     const StScatEquPrm& element = wb_.elements.at(static_cast<std::size_t>(index));
-    ui_.Elp->setText(qtext(defaultNumText(element.lc)));
+    showNumber(ui_.Elp, defaultNumText(element.lc));
     // Hcp grains are not offered yet: an hcp element leaves no structure
     // selected, as an element of no known lattice does.
     const LatticeChoice lattice = latticeFromWord(element.latt);
@@ -260,7 +267,7 @@ void TFMain::EradiusChange()
     const auto radius = parseNumber(text(ui_.Eradius));
     if (!radius)
         return;
-    ui_.EgrStop->setText(qtext(defaultNumText(2 * *radius)));
+    showNumber(ui_.EgrStop, defaultNumText(2 * *radius));
     if (const auto a = parseNumber(text(ui_.Elp)); a && *a > 0)
         ui_.CBoxN->setEditText(qtext(sizeInLatticeUnits(*radius, *a)));
 }

@@ -260,7 +260,7 @@ void TFMainForm::setupUi(QMainWindow& window)
     frame->addWidget(Bstop);
     frame->addWidget(CG);
     calcGrid->addLayout(frame, 2, 0, 1, 3);
-    left->addStretch();
+    left->addStretch(1);
 
     Timer = new QTimer(&window);
     Timer->setObjectName("Timer");
