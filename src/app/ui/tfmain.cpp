@@ -288,9 +288,10 @@ void TFMain::connectCalculations()
     connect(ui_.CBoxAnode, &QComboBox::activated, this, &TFMain::CBoxAnodeChange);
     connect(ui_.Elambda, &QLineEdit::textChanged, this, &TFMain::ElambdaChange);
     connect(ui_.Elambda, &QLineEdit::editingFinished, this, &TFMain::ElambdaExit);
-    for (const auto& [angle, q] : {std::pair{ui_.EdiffStart, ui_.EqStart}, std::pair{ui_.EdiffStop, ui_.EqStop},
-                                   std::pair{ui_.EdiffStep, ui_.EqStep}})
-        connect(angle, &QLineEdit::textChanged, this, [this, angle, q] { showQCompanion(angle, q); });
+    for (const auto& companion : {std::pair{ui_.EdiffStart, ui_.EqStart}, std::pair{ui_.EdiffStop, ui_.EqStop},
+                                  std::pair{ui_.EdiffStep, ui_.EqStep}})
+        connect(companion.first, &QLineEdit::textChanged, this,
+                [this, companion] { showQCompanion(companion.first, companion.second); });
     for (QLineEdit* step : {ui_.EbinWidth, ui_.EdiffStep, ui_.EgrStep}) {
         step->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(step, &QWidget::customContextMenuRequested, this,
