@@ -1,7 +1,9 @@
 // grainex64: the desktop workbench. It reads its element table beside
-// itself; without it the program ends at once with a non-zero status.
+// itself (without it the program ends at once with a non-zero status), then
+// its configuration, which it writes back when its window closes.
 #include <cstdlib>
 
+#include "app/ui/app_paths.h"
 #include "app/ui/application.h"
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
@@ -9,9 +11,11 @@
 int main(int argc, char* argv[])
 {
     grainex::ui::GrainexApplication app(argc, argv);
+    app.setApplicationName("grainex64");  // names its configuration folder
     grainex::ui::TFMain window;
     if (!window.readElementTable(grainex::programFolder()))
         return EXIT_FAILURE;
+    window.readConfig(grainex::ui::configFilePath(), grainex::ui::firstStartPaths());
     window.show();
     return app.exec();
 }

@@ -120,6 +120,7 @@ bool TFMain::getActiveThreadStatus() const
 void TFMain::closeEvent(QCloseEvent* event)
 {
     stopWorkers();
+    writeConfig();
     QMainWindow::closeEvent(event);
 }
 

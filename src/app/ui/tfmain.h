@@ -8,9 +8,13 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/calc_fields.h"
+#include "app/main_config.h"
 #include "app/ui/calc_worker.h"
 #include "app/ui/tfmain_form.h"
 #include "app/ui/window_host.h"
@@ -30,6 +34,11 @@ public:
     // Reads the element table from the folder and fills the element lists;
     // false, after the error box, when the program cannot go on without it.
     bool readElementTable(const std::filesystem::path& folder);
+
+    // Reads the configuration file, made with the first-start values when it
+    // does not exist, into the controls; it is written back at close. False,
+    // after "Unable to write to …", when the file cannot be made.
+    bool readConfig(const std::filesystem::path& path, const FirstStartPaths& paths);
 
     // True while the histogram, the pattern or G(r) is being calculated.
     bool getActiveThreadStatus() const;
@@ -87,12 +96,21 @@ private:
     void BstopClick();
     void stopWorkers();
 
+    // Configuration
+    void applyConfig();
+    void collectConfig();
+    bool writeConfig();
+    std::vector<std::pair<QRadioButton*, int>> structureTags() const;
+    std::vector<std::pair<QRadioButton*, int>> shapeTags() const;
+
     void MemoContextMenu(const QPoint& pos);
     void MIshowParametersClick();
     void MIauthorClick();
 
     TFMainForm ui_;
     Workbench wb_;
+    MainConfig config_;  // as read; keys of controls not shown yet pass through
+    std::optional<std::filesystem::path> iniPath_;
     StructureGroup group_;
     StDiffPrm diffPrm_;  // the diffraction parameters of the last pattern start
     CalcAllowed allowed_;
