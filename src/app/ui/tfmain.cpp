@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTime>
 
@@ -65,6 +66,8 @@ TFMain::TFMain() : uiHost_(*this, reports())
     ui_.setupUi(*this);
     setWindowTitle("Grainex64");
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+        move(desktop->availableGeometry().center() - rect().center());
 
     ThreadPdh = std::make_unique<PdhWorker>("ThreadPdh", reports(), calcPdh, nullptr);
     ThreadDiff = std::make_unique<DiffWorker>("ThreadDiff", reports(), calcDiffPatt, nullptr);
