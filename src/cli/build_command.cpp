@@ -12,6 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/output_file.h"
 #include "cli/output_kinds.h"
+#include "common/data_folders.h"
 #include "common/number_text.h"
 #include "common/program_folder.h"
 
@@ -163,7 +164,11 @@ constexpr const char* kBuildFooter =
 int runBuild(const BuildOptions& options, ConsoleHost& host)
 {
     Workbench bench;
-    if (!fileSctRead(programFolder(), bench.elements, host))
+    // The user's edited copy of the table first, as the desktop program reads it;
+    // where there is none at all, the reading reports it missing beside the program.
+    const std::filesystem::path program = programFolder();
+    const auto tableFolder = dataFileFolder(dataFoldersOf(userConfigFolder(), program), kElementTableFile);
+    if (!fileSctRead(tableFolder.value_or(program), bench.elements, host))
         return kExitRefused;
     const BuildInputs inputs = buildInputs(options, bench.elements);
     CalcSettings settings = calcSettings(options.calc);

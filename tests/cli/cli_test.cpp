@@ -208,10 +208,14 @@ protected:
         root_ = fs::temp_directory_path() / ("grainex-cli-" + std::to_string(getpid()) + "-" + test->name());
         fs::remove_all(root_);
         fs::create_directories(work());
+        // The program looks for the user's copy of the element table in the
+        // configuration folder: each test has its own, empty unless it fills it.
+        setenv("XDG_CONFIG_HOME", userConfig().parent_path().c_str(), 1);
     }
     void TearDown() override { fs::remove_all(root_); }
 
     fs::path work() const { return root_ / "work"; }
+    fs::path userConfig() const { return root_ / "config" / "grainex64"; }
     std::string workFile(const std::string& name) const { return fileText(work() / name); }
     std::vector<std::string> workListing() const
     {
@@ -292,6 +296,22 @@ TEST_F(CliTest, LatticeDefaultsToTheElementsValueInTheTable)
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // Cu has a = 3.61 in scFact.sft: the nearest neighbours sit at a/2 on two axes.
     EXPECT_TRUE(contains(workFile("m.xyz"), "Cu\t    1.805\t    1.805\t        0\r\n"));
+}
+
+// The user's copy of the table, as the desktop program saves an edited one,
+// is read before the one beside the program.
+TEST_F(CliTest, UsersCopyOfTheElementTableComesFirst)
+{
+    std::string table = fileText(fs::path(GRAINEX_DATA_DIR) / "scFact.sft");
+    const std::size_t cuLattice = table.find("lc=3.61\r\n", table.find("[Cu]"));
+    ASSERT_NE(cuLattice, std::string::npos);
+    table.replace(cuLattice, 7, "lc=4");
+    fs::create_directories(userConfig());
+    std::ofstream(userConfig() / "scFact.sft", std::ios::binary) << table;
+
+    const RunResult result = run("build --structure fcc --element Cu --radius 4 --xyz m.xyz");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(contains(workFile("m.xyz"), "Cu\t        2\t        2\t        0\r\n"));
 }
 
 TEST_F(CliTest, MonoatomicBuildWritesTheModelAndItsHistogram)

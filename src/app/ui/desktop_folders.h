@@ -1,0 +1,23 @@
+#pragma once
+// Where the desktop program keeps its configuration and finds its data files.
+#include <QString>
+
+#include <filesystem>
+
+#include "common/data_folders.h"
+
+namespace grainex::ui {
+
+// The user's configuration folder of the program (Qt's application
+// configuration location, which follows $XDG_CONFIG_HOME).
+std::filesystem::path configFolder();
+// "grainex64.ini" in it.
+std::filesystem::path configFilePath();
+// The user's copies in the configuration folder, the program's folder, the
+// installed data folder.
+DataFolders desktopDataFolders();
+
+std::filesystem::path toPath(const QString& text);
+QString toQString(const std::filesystem::path& path);
+
+}  // namespace grainex::ui

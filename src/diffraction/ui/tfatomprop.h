@@ -1,0 +1,36 @@
+#pragma once
+// The "Atom properties" window: its own copy of the element table in an
+// editable grid, saved back to the table file from the grid's popup menu.
+#include <QAction>
+#include <QDialog>
+#include <QTableWidget>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "common/data_folders.h"
+#include "diffraction/element_table_file.h"
+
+namespace grainex::ui {
+
+class TFatomprop : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the table from the first of the folders that holds it; when it
+    // cannot, says so and shows an empty grid.
+    explicit TFatomprop(DataFolders folders, QWidget* parent = nullptr);
+
+private:
+    void fillGrid(const ElementTable& table);
+    void fitWindowToGrid();
+    std::vector<ElementRow> gridRows() const;
+    void MIsaveClick();
+
+    DataFolders folders_;
+    std::optional<std::filesystem::path> tableFolder_;  // where the table was read from
+    QTableWidget* SGatoms;
+    QAction* MIsave;
+};
+
+}  // namespace grainex::ui

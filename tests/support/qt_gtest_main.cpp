@@ -1,0 +1,13 @@
+// The tests of windows: GoogleTest inside a Qt application, on the offscreen
+// platform unless QT_QPA_PLATFORM names another (a display to watch them on).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
