@@ -3,8 +3,8 @@
 // its configuration, which it writes back when its window closes.
 #include <cstdlib>
 
-#include "app/ui/app_paths.h"
 #include "app/ui/application.h"
+#include "app/ui/desktop_folders.h"
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
 
@@ -13,7 +13,8 @@ int main(int argc, char* argv[])
     grainex::ui::GrainexApplication app(argc, argv);
     app.setApplicationName("grainex64");  // names its configuration folder
     grainex::ui::TFMain window;
-    if (!window.readElementTable(grainex::programFolder()))
+    const auto tableFolder = grainex::dataFileFolder(grainex::ui::desktopDataFolders(), grainex::kElementTableFile);
+    if (!window.readElementTable(tableFolder.value_or(grainex::programFolder())))
         return EXIT_FAILURE;
     window.readConfig(grainex::ui::configFilePath(), grainex::ui::firstStartPaths());
     window.show();

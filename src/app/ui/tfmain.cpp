@@ -310,6 +310,8 @@ void TFMain::connectCalculations()
     connect(ui_.MIshowParameters, &QAction::triggered, this, &TFMain::MIshowParametersClick);
     connect(ui_.MIexit, &QAction::triggered, this, &QWidget::close);
     connect(ui_.MIauthor, &QAction::triggered, this, &TFMain::MIauthorClick);
+    connect(ui_.MIelemProp, &QAction::triggered, this, &TFMain::MIelemPropClick);
+    connect(ui_.MIsettings, &QAction::triggered, this, &TFMain::MIsettingsClick);
 }
 
 void TFMain::CBoxAnodeChange(int index)

@@ -106,11 +106,14 @@ private:
     void MemoContextMenu(const QPoint& pos);
     void MIshowParametersClick();
     void MIauthorClick();
+    void MIelemPropClick();
+    void MIsettingsClick();
 
     TFMainForm ui_;
     Workbench wb_;
     MainConfig config_;  // as read; keys of controls not shown yet pass through
     std::optional<std::filesystem::path> iniPath_;
+    FirstStartPaths firstStartPaths_;
     StructureGroup group_;
     StDiffPrm diffPrm_;  // the diffraction parameters of the last pattern start
     CalcAllowed allowed_;

@@ -3,7 +3,10 @@
 // not show yet are carried through as they were read.
 #include <QSignalBlocker>
 
+#include "app/ui/desktop_folders.h"
 #include "app/ui/tfmain.h"
+#include "app/ui/tfsettings.h"
+#include "diffraction/ui/tfatomprop.h"
 
 namespace grainex::ui {
 namespace {
@@ -37,6 +40,7 @@ std::vector<std::pair<QRadioButton*, int>> TFMain::shapeTags() const
 bool TFMain::readConfig(const std::filesystem::path& path, const FirstStartPaths& paths)
 {
     iniPath_ = path;
+    firstStartPaths_ = paths;
     config_.latt.type.reset();  // a tag that names no structure leaves the designed choice
     std::string error;
     if (!loadMainConfig(path, paths, config_, error)) {
@@ -58,6 +62,20 @@ bool TFMain::writeConfig()
         return true;
     showError(error);
     return false;
+}
+
+void TFMain::MIsettingsClick()
+{
+    TFsettings settings(iniPath_.value_or(configFilePath()), iniPath_ ? firstStartPaths_ : firstStartPaths(), this);
+    if (settings.exec() != QDialog::Accepted)
+        return;
+    config_.aux.dataDir = settings.keys().dataDir;
+    config_.aux.showafterload = settings.keys().showAfterLoad;
+}
+
+void TFMain::MIelemPropClick()
+{
+    TFatomprop(desktopDataFolders(), this).exec();
 }
 
 void TFMain::applyConfig()

@@ -279,6 +279,12 @@ void TFMainForm::setupUi(QMainWindow& window)
     MIexit = file->addAction("Exit");
     MIexit->setObjectName("MIexit");
     MIexit->setShortcut(QKeySequence("Alt+F4"));
+    QMenu* options = window.menuBar()->addMenu("&Options");
+    MIelemProp = options->addAction("Element properties");
+    MIelemProp->setObjectName("MIelemProp");
+    MIelemProp->setShortcut(QKeySequence("F8"));
+    MIsettings = options->addAction("Settings");
+    MIsettings->setObjectName("MIsettings");
     QMenu* help = window.menuBar()->addMenu("&Help");
     MIauthor = help->addAction("Auhtor");
     MIauthor->setObjectName("MIauthor");

@@ -54,7 +54,7 @@ struct TFMainForm {
     QTimer* Timer;
 
     QPlainTextEdit* Memo;
-    QAction *MIexit, *MIauthor, *MIshowParameters;
+    QAction *MIexit, *MIelemProp, *MIsettings, *MIauthor, *MIshowParameters;
 
     void setupUi(QMainWindow& window);
 };

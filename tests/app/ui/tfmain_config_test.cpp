@@ -1,10 +1,13 @@
 // The main window and its configuration file: the first start, the inputs
 // read back after a close, the "type" and "shape" tags, a location that
 // cannot be written.
+#include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +152,38 @@ private slots:
         }
         const auto bcc = openWindow();
         QVERIFY(checked(*bcc, "RBbcc"));
+    }
+
+    // "Settings" changes the data folder the window writes at close;
+    // "Element properties" (F8) shows the element table.
+    void optionsMenuOpensItsDialogs()
+    {
+        {
+            const auto w = openWindow();
+            QAction* settings = child<QAction>(*w, "MIsettings");
+            QTimer::singleShot(0, [] {
+                auto* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog && dialog->objectName() == "FSettings");
+                dialog->findChild<QLineEdit*>("EdataDir")->setText("/data/here");
+                dialog->findChild<QAbstractButton*>("Bok")->click();
+            });
+            settings->trigger();
+            w->close();
+        }
+        QVERIFY(fileText(ini()).find("dataDir=/data/here\r\n") != std::string::npos);
+
+        const auto w = openWindow();
+        QAction* elements = child<QAction>(*w, "MIelemProp");
+        QCOMPARE(elements->shortcut(), QKeySequence("F8"));
+        int rows = 0;
+        QTimer::singleShot(0, [&rows] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog && dialog->objectName() == "FAtomProp");
+            rows = dialog->findChild<QTableWidget*>("SGatoms")->rowCount();
+            dialog->reject();
+        });
+        elements->trigger();
+        QCOMPARE(rows, static_cast<int>(w->workbench().elements.size()));  // one row an element
     }
 
     // A file where the configuration folder should be: nothing can be written.
