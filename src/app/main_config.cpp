@@ -39,7 +39,7 @@ void readShapeAsTag(const IniFile& ini, MainConfig::Latt& latt)
 
 void readStructureTag(const IniFile& ini, MainConfig::Latt& latt)
 {
-    const long long tag = ini.readInteger("latt", "type", -1);
+    const long long tag = ini.readInteger("latt", "type", kTagZincBlende);
     if (isStructureTag(tag))
         latt.type = static_cast<int>(tag);
 }

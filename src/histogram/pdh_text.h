@@ -10,6 +10,11 @@
 
 namespace grainex {
 
+// Parameter summary of a histogram result, as "Show current parameters" and
+// the diagram windows print it: lines end with CR LF, none after the bin mode;
+// numbers with 9 significant digits.
+std::ostream& operator<<(std::ostream& out, const StResPdh& pdh);
+
 // nameA and nameB are the element names of the atoms of kind A and B.
 void writePdhText(std::ostream& out, const StResPdh& pdh, const std::string& nameA, const std::string& nameB);
 

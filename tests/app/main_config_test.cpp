@@ -129,7 +129,8 @@ TEST_F(MainConfigFile, FirstStartMakesTheFileAndReadsItBack)
 }
 
 // "shape" checks sphere or cylinder as a boolean, then the shape of its tag;
-// a "type" without a structure of that tag leaves the choice as it was.
+// a "type" without a structure of that tag leaves the choice as it was, and a
+// missing or non-numeric one reads as its default, zinc blende.
 TEST(MainConfig, ShapeAndStructureChoices)
 {
     const struct {
@@ -141,7 +142,8 @@ TEST(MainConfig, ShapeAndStructureChoices)
         {"[latt]\nshape=1\ntype=6\n", kShapeCylinder, kTagHcp},
         {"[latt]\nshape=0\ntype=0\n", kShapeSphere, kTagSc},
         {"[latt]\nshape=7\ntype=-1\n", kShapeSphere, kTagBcc},
-        {"[latt]\nshape=cube\ntype=fcc\n", kShapeSphere, kTagBcc},
+        {"[latt]\nshape=cube\ntype=fcc\n", kShapeSphere, kTagZincBlende},
+        {"[latt]\n", kShapeSphere, kTagZincBlende},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -593,6 +593,25 @@ TEST_F(CliTest, MissingElementTableIsRefused)
     EXPECT_TRUE(workListing().empty());
 }
 
+// Waits until the process has taken the signals sent to it (none is pending
+// any more), so that a second signal arrives after the first: pending ones
+// would be delivered lowest number first.
+namespace {
+void waitUntilDelivered(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line) && !line.starts_with("ShdPnd:")) {
+        }
+        if (line.find_first_not_of("0", line.find_first_not_of(" \t", 7)) == std::string::npos)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+}  // namespace
+
 // A stop signal during the histogram of a large grain: the run stops, says so,
 // ends with the signal's status and leaves no file, not even a temporary. A
 // second signal, for a run slow to stop, ends it at once, just as cleanly.
@@ -621,7 +640,7 @@ TEST_F(CliTest, StopSignalsEndTheRunWithoutOutput)
         EXPECT_EQ(workListing().size(), 1u);
         for (int signal : c.signals) {
             kill(pid, signal);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            waitUntilDelivered(pid);
         }
 
         EXPECT_EQ(exitCodeOf(pid), c.exitCode) << "-1: ended by the signal itself";

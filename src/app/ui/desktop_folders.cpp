@@ -1,5 +1,6 @@
 #include "app/ui/desktop_folders.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 #include "common/program_folder.h"
@@ -14,6 +15,11 @@ std::filesystem::path configFolder()
 std::filesystem::path configFilePath()
 {
     return configFolder() / "grainex64.ini";
+}
+
+FirstStartPaths firstStartPaths()
+{
+    return {toPath(QDir::homePath()), programFolder(), toPath(QDir::tempPath()) / "grainex64"};
 }
 
 DataFolders desktopDataFolders()

@@ -1,0 +1,36 @@
+#pragma once
+// The lines the main window writes into its message log by itself: the
+// greeting, the version, the frame of every calculation run and the summary
+// of the current parameters.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diffraction/pattern.h"
+#include "histogram/res_pdh.h"
+#include "model/grain_node.h"
+
+namespace grainex {
+
+inline constexpr const char* kWelcomeLine = "   ●●● WELCOME ●●●";
+// Closes the log lines of every calculation run.
+inline constexpr const char* kRunSeparator = "---------------------";
+
+// "Grainex-64-ver.: " and the build date as "Nov 9 2016", from the compiler's
+// __DATE__ ("Nov  9 2016", the day padded with a blank).
+std::string versionLine(std::string_view compilerDate);
+
+inline std::string startTimeLine(const std::string& time)
+{
+    return "start time:" + time;
+}
+inline std::string stopTimeLine(const std::string& time)
+{
+    return "stop time:" + time;
+}
+
+// "Show current parameters": the grain parameters, the histogram summary and
+// the diffraction parameters between two lines of 26 bullets.
+std::vector<std::string> currentParametersLines(const StGrainPrm& grain, const StResPdh& pdh, const StDiffPrm& diff);
+
+}  // namespace grainex

@@ -1,0 +1,130 @@
+#pragma once
+// The main window: the structure-building group, the calculation panel with
+// its workers, and the message log. It owns the element table, the current
+// grain model and its results (the workbench); the workflow lives in its
+// event handlers, the arithmetic and the parsing in the core.
+#include <QMainWindow>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/calc_fields.h"
+#include "app/main_config.h"
+#include "app/ui/calc_worker.h"
+#include "app/ui/tfmain_form.h"
+#include "app/ui/window_host.h"
+#include "app/workbench.h"
+#include "histogram/pdh.h"
+#include "model/build_rules.h"
+
+namespace grainex::ui {
+
+class TFMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TFMain();
+    ~TFMain() override;
+
+    // Reads the element table from the folder and fills the element lists;
+    // false, after the error box, when the program cannot go on without it.
+    bool readElementTable(const std::filesystem::path& folder);
+
+    // Reads the configuration file, made with the first-start values when it
+    // does not exist, into the controls; it is written back at close. False,
+    // after "Unable to write to …", when the file cannot be made.
+    bool readConfig(const std::filesystem::path& path, const FirstStartPaths& paths);
+
+    // True while the histogram, the pattern or G(r) is being calculated.
+    bool getActiveThreadStatus() const;
+    const Workbench& workbench() const { return wb_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using PdhWorker = CalcWorker<PdhJob, StResPdh>;
+    using DiffWorker = CalcWorker<PatternJob, StDiffPattern>;
+    using GrWorker = CalcWorker<GrJob, StGrRes>;
+
+    // Which calculation buttons the model allows; a running calculation
+    // disables them all.
+    struct CalcAllowed {
+        bool pdh = false, diff = false, gr = false;
+    };
+
+    void connectStructureGroup();
+    void connectCalculations();
+    void setUpWorker(Worker& worker, const std::function<void()>& cleanup);
+    WindowReports reports();
+    void appendLog(const std::string& line);
+    void showError(const std::string& text);
+
+    // Structure building
+    void showStructureGroup();
+    void BbuildClick();
+    BuildInputs buildInputs() const;
+    void CBoxElemLChange(int index);
+    void ElpChange();
+    void EradiusChange();
+    void CBoxNChange(const QString& text);
+
+    // Calculations
+    void CBoxAnodeChange(int index);
+    void ElambdaChange();
+    void ElambdaExit();
+    void showQCompanion(const QLineEdit* angle, QLineEdit* q);
+    bool startPdhRun();
+    bool startDiffractionRun();
+    bool startGrRun();
+    PatternFields patternFields() const;
+    void pdhCleanUP();
+    void dpCleanUP();
+    void grCleanUP();
+    void updateCalcButtons();
+    void showFractionsMenu(QLineEdit* field, const QPoint& pos);
+
+    // The frame of every run
+    void commonBeforeRun(Worker& worker);
+    void commonAfterRun(Worker& worker);
+    void TimerTimer();
+    void BstopClick();
+    void stopWorkers();
+
+    // Configuration
+    void applyConfig();
+    void collectConfig();
+    bool writeConfig();
+    std::vector<std::pair<QRadioButton*, int>> structureTags() const;
+    std::vector<std::pair<QRadioButton*, int>> shapeTags() const;
+
+    void MemoContextMenu(const QPoint& pos);
+    void MIshowParametersClick();
+    void MIauthorClick();
+    void MIelemPropClick();
+    void MIsettingsClick();
+
+    TFMainForm ui_;
+    Workbench wb_;
+    MainConfig config_;  // as read; keys of controls not shown yet pass through
+    std::optional<std::filesystem::path> iniPath_;
+    FirstStartPaths firstStartPaths_;
+    StructureGroup group_;
+    StDiffPrm diffPrm_;  // the diffraction parameters of the last pattern start
+    CalcAllowed allowed_;
+    bool pendingDiffraction_ = false;  // a pattern waits for the histogram
+    bool pendingGr_ = false;           // G(r) waits for the pattern
+    bool closing_ = false;
+    std::atomic<Worker*> activeWorker_{nullptr};
+    WindowHost uiHost_;  // reports of the handlers on the window's thread
+    std::unique_ptr<PdhWorker> ThreadPdh;
+    std::unique_ptr<DiffWorker> ThreadDiff;
+    std::unique_ptr<GrWorker> ThreadGr;
+};
+
+}  // namespace grainex::ui

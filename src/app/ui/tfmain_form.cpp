@@ -1,0 +1,296 @@
+#include "app/ui/tfmain_form.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace grainex::ui {
+namespace {
+
+template <typename W> W* named(W* widget, const char* name, const QString& accessibleName)
+{
+    widget->setObjectName(name);
+    widget->setAccessibleName(accessibleName.trimmed());
+    return widget;
+}
+
+template <typename B> B* button(const QString& caption, const char* name, QWidget* parent)
+{
+    return named(new B(caption, parent), name, caption);
+}
+
+QLineEdit* field(const QString& text, const char* name, const QString& caption, QWidget* parent)
+{
+    // Numbers are short: the message log gets the width the fields do not need.
+    auto* edit = named(new QLineEdit(text, parent), name, caption);
+    edit->setMinimumWidth(60);
+    edit->setMaximumWidth(90);
+    return edit;
+}
+
+QLineEdit* readOnlyField(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* edit = field("", name, caption, parent);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+    return edit;
+}
+
+QGroupBox* group(const QString& title, const char* name, QWidget* parent)
+{
+    return named(new QGroupBox(title, parent), name, title);
+}
+
+QProgressBar* gauge(const char* name, const QString& caption, const QColor& colour, QWidget* parent)
+{
+    auto* bar = named(new QProgressBar(parent), name, caption);
+    bar->setTextVisible(false);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Highlight, colour);
+    bar->setPalette(palette);
+    QSizePolicy policy = bar->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(policy);
+    bar->hide();
+    return bar;
+}
+
+// Narrow margins and spacing: the window shows every control at 879 × 567.
+template <typename L> L* compact(L* layout)
+{
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+    return layout;
+}
+
+// A label and its field on one row of a grid.
+void addRow(QGridLayout* grid, int row, const QString& caption, QWidget* field)
+{
+    grid->addWidget(new QLabel(caption, field->parentWidget()), row, 0);
+    grid->addWidget(field, row, 1);
+}
+
+}  // namespace
+
+void TFMainForm::setupUi(QMainWindow& window)
+{
+    auto* central = new QWidget(&window);
+    auto* columns = compact(new QHBoxLayout(central));
+    auto* left = new QVBoxLayout;
+    columns->addLayout(left);
+
+    // "Structure building"
+    auto* structure = group("Structure building", "GBstructure", central);
+    auto* structureGrid = compact(new QGridLayout(structure));
+    left->addWidget(structure);
+
+    auto* atoms = group("Atoms selection", "GBatoms", structure);
+    auto* atomsGrid = compact(new QGridLayout(atoms));
+    RBmonoatom = button<QRadioButton>("monoatomic lattice", "RBmonoatom", atoms);
+    RBbiatom = button<QRadioButton>("biatomic lattice", "RBbiatom", atoms);
+    CBoxElemL = named(new QComboBox(atoms), "CBoxElemL", "first element");
+    CBoxElemR = named(new QComboBox(atoms), "CBoxElemR", "second element");
+    for (QComboBox* elements : {CBoxElemL, CBoxElemR}) {
+        elements->setPlaceholderText("X");
+        elements->setMaxVisibleItems(20);
+    }
+    atomsGrid->addWidget(RBmonoatom, 0, 0);
+    atomsGrid->addWidget(CBoxElemL, 0, 1);
+    atomsGrid->addWidget(RBbiatom, 1, 0);
+    atomsGrid->addWidget(CBoxElemR, 1, 1);
+    structureGrid->addWidget(atoms, 0, 0);
+
+    auto* lattice = group("Structure", "GBlattice", structure);
+    auto* latticeGrid = compact(new QGridLayout(lattice));
+    RBsc = button<QRadioButton>("cubic P (sc)", "RBsc", lattice);
+    RBbcc = button<QRadioButton>("cubic I (bcc)", "RBbcc", lattice);
+    RBfcc = button<QRadioButton>("cubic F (fcc)", "RBfcc", lattice);
+    RBdiam = button<QRadioButton>("diamond like", "RBdiam", lattice);
+    RBrandom = button<QRadioButton>("random lattice", "RBrandom", lattice);
+    RBrandom->hide();
+    latticeGrid->addWidget(RBsc, 0, 0);
+    latticeGrid->addWidget(RBbcc, 1, 0);
+    latticeGrid->addWidget(RBfcc, 0, 1);
+    latticeGrid->addWidget(RBdiam, 1, 1);
+    structureGrid->addWidget(lattice, 0, 1);
+
+    auto* latticePrm = new QGridLayout;
+    Llatt = named(new QLabel("cubic latt. prm.(Å) ", structure), "Llatt", "lattice parameter label");
+    Elp = field("3.615", "Elp", "cubic latt. prm.(Å)", structure);
+    latticePrm->addWidget(Llatt, 0, 0);
+    latticePrm->addWidget(Elp, 0, 1);
+    latticePrm->setRowStretch(1, 1);
+    Bbuild = button<QPushButton>("   Build", "Bbuild", structure);
+    latticePrm->addWidget(Bbuild, 2, 0, 1, 2);
+    structureGrid->addLayout(latticePrm, 1, 0);
+
+    auto* geometry = group("Grain geometry", "GBgeometry", structure);
+    auto* geometryGrid = compact(new QGridLayout(geometry));
+    RBsphere = button<QRadioButton>("sphere ", "RBsphere", geometry);
+    RBcube = button<QRadioButton>("cube", "RBcube", geometry);
+    Eradius = field("15", "Eradius", "size (Å)", geometry);
+    CBoxN = named(new QComboBox(geometry), "CBoxN", "size in lattice parameters");
+    CBoxN->setEditable(true);
+    CBoxN->setInsertPolicy(QComboBox::NoInsert);
+    for (int n = 1; n <= 10; ++n)
+        CBoxN->addItem(QString::number(n) + " l.p.");
+    CBoxN->setEditText("6 l.p.");
+    CBoxN->setToolTip("Radius=N*latt.prm.");
+    geometryGrid->addWidget(RBsphere, 0, 0);
+    geometryGrid->addWidget(RBcube, 0, 1);
+    geometryGrid->addWidget(new QLabel("size (Å)", geometry), 1, 0);
+    geometryGrid->addWidget(Eradius, 1, 1);
+    geometryGrid->addWidget(CBoxN, 2, 1);
+    structureGrid->addWidget(geometry, 1, 1);
+
+    // "Calculations": a column for each calculation, its button below its tabs
+    auto* calculations = group("Calculations", "GBcalculations", central);
+    auto* calcGrid = compact(new QGridLayout(calculations));
+    left->addWidget(calculations);
+
+    auto* pdhTabs = named(new QTabWidget(calculations), "PCpdh", "histogram");
+    auto* pdhTab = named(new QWidget(pdhTabs), "TSpdh", "PDH");
+    auto* pdhGrid = compact(new QGridLayout(pdhTab));
+    EbinWidth = field("0.0625", "EbinWidth", "Bin width", pdhTab);
+    pdhGrid->addWidget(new QLabel("Bin width", pdhTab), 0, 0);
+    pdhGrid->addWidget(EbinWidth, 1, 0);
+    ChBoneBin = button<QCheckBox>("One Bin mode", "ChBoneBin", pdhTab);
+    ChBoneBin->setChecked(true);
+    pdhGrid->addWidget(ChBoneBin, 2, 0);
+    pdhGrid->setRowStretch(3, 1);
+    Bpdh = button<QPushButton>("PDH", "Bpdh", pdhTab);
+    pdhGrid->addWidget(Bpdh, 4, 0);
+    pdhTabs->addTab(pdhTab, "PDH");
+    calcGrid->addWidget(pdhTabs, 0, 0, 2, 1);
+
+    auto* diffTabs = named(new QTabWidget(calculations), "PCdiff", "diffraction pattern");
+    auto* prmTab = named(new QWidget(diffTabs), "TSdiffPrm", "Parameters");
+    auto* prmGrid = compact(new QGridLayout(prmTab));
+    EdiffStart = field("5", "EdiffStart", "start angle", prmTab);
+    EdiffStop = field("150", "EdiffStop", "stop angle", prmTab);
+    EdiffStep = field("0.05", "EdiffStep", "angle step", prmTab);
+    EqStart = readOnlyField("EqStart", "Q of the start angle", prmTab);
+    EqStop = readOnlyField("EqStop", "Q of the stop angle", prmTab);
+    EqStep = readOnlyField("EqStep", "Q of the angle step", prmTab);
+    prmGrid->addWidget(new QLabel("2θ (deg)", prmTab), 0, 1);
+    prmGrid->addWidget(new QLabel("Q(1/Å)", prmTab), 0, 2);
+    const char* angleCaptions[] = {"start", "stop", "step"};
+    QLineEdit* angles[] = {EdiffStart, EdiffStop, EdiffStep};
+    QLineEdit* qs[] = {EqStart, EqStop, EqStep};
+    for (int row = 0; row < 3; ++row) {
+        prmGrid->addWidget(new QLabel(angleCaptions[row], prmTab), row + 1, 0);
+        prmGrid->addWidget(angles[row], row + 1, 1);
+        prmGrid->addWidget(qs[row], row + 1, 2);
+    }
+    prmGrid->setRowStretch(4, 1);
+    diffTabs->addTab(prmTab, "Parameters");
+
+    auto* radiationTab = named(new QWidget(diffTabs), "TSradiation", "Radiation");
+    auto* radiationGrid = compact(new QGridLayout(radiationTab));
+    CBoxAnode = named(new QComboBox(radiationTab), "CBoxAnode", "anode");
+    Elambda = field("0.561", "Elambda", "λ (Å)", radiationTab);
+    addRow(radiationGrid, 0, "anode", CBoxAnode);
+    addRow(radiationGrid, 1, "λ (Å)", Elambda);
+    ChBextrapolate = button<QCheckBox>("Extrapolate to 0", "ChBextrapolate", radiationTab);
+    ChBsqWithSf = button<QCheckBox>("S(Q) with s.f.", "ChBsqWithSf", radiationTab);
+    radiationGrid->addWidget(ChBextrapolate, 2, 0, 1, 2);
+    radiationGrid->addWidget(ChBsqWithSf, 3, 0, 1, 2);
+    radiationGrid->setRowStretch(4, 1);
+    diffTabs->addTab(radiationTab, "Radiation");
+
+    auto* tdsTab = named(new QWidget(diffTabs), "TStds", "TDS");
+    auto* tdsGrid = compact(new QGridLayout(tdsTab));
+    ChBtds = button<QCheckBox>("TDS", "ChBtds", tdsTab);
+    EampA = field("1", "EampA", "amp. A (Å)", tdsTab);
+    EampB = field("1", "EampB", "amp. B (Å)", tdsTab);
+    tdsGrid->addWidget(ChBtds, 0, 0, 1, 2);
+    addRow(tdsGrid, 1, "amp. A (Å)", EampA);
+    addRow(tdsGrid, 2, "amp. B (Å)", EampB);
+    tdsGrid->setRowStretch(3, 1);
+    diffTabs->addTab(tdsTab, "TDS");
+    calcGrid->addWidget(diffTabs, 0, 1);
+    Bdiff = button<QPushButton>("Diffraction pattern", "Bdiff", calculations);
+    calcGrid->addWidget(Bdiff, 1, 1);
+
+    auto* grTabs = named(new QTabWidget(calculations), "PCgr", "G(r)");
+    auto* grTab = named(new QWidget(grTabs), "TSgr", "Start, step, ...");
+    auto* grLayout = compact(new QVBoxLayout(grTab));
+    auto* grRange = group("Range, step (in Angs)", "GBgrRange", grTab);
+    auto* grGrid = compact(new QGridLayout(grRange));
+    EgrStart = field("0", "EgrStart", "G(r) start", grRange);
+    EgrStop = field("30", "EgrStop", "G(r) stop", grRange);
+    EgrStep = field("0.01", "EgrStep", "G(r) step", grRange);
+    addRow(grGrid, 0, "start", EgrStart);
+    addRow(grGrid, 1, "stop", EgrStop);
+    addRow(grGrid, 2, "step", EgrStep);
+    grLayout->addWidget(grRange);
+    RBlorch = button<QRadioButton>("Lorch", "RBlorch", grTab);
+    RBboxcar = button<QRadioButton>("None (BoxCar)", "RBboxcar", grTab);
+    RBlorch->setChecked(true);
+    grLayout->addWidget(RBlorch);
+    grLayout->addWidget(RBboxcar);
+    grLayout->addStretch();
+    grTabs->addTab(grTab, "Start, step, ...");
+    calcGrid->addWidget(grTabs, 0, 2);
+    Bgr = button<QPushButton>("G(r) PDF", "Bgr", calculations);
+    calcGrid->addWidget(Bgr, 1, 2);
+
+    auto* frame = new QHBoxLayout;
+    Progress = gauge("Progress", "progress", Qt::yellow, calculations);
+    Bstop = button<QPushButton>("STOP", "Bstop", calculations);
+    QFont bold = Bstop->font();
+    bold.setBold(true);
+    Bstop->setFont(bold);
+    QPalette red = Bstop->palette();
+    red.setColor(QPalette::ButtonText, Qt::red);
+    Bstop->setPalette(red);
+    QSizePolicy keepPlace = Bstop->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    Bstop->setSizePolicy(keepPlace);
+    Bstop->hide();
+    CG = gauge("CG", "busy", Qt::red, calculations);
+    CG->setRange(0, 1);
+    CG->setFixedSize(14, 14);
+    frame->addWidget(Progress, 1);
+    frame->addWidget(Bstop);
+    frame->addWidget(CG);
+    calcGrid->addLayout(frame, 2, 0, 1, 3);
+    left->addStretch(1);
+
+    Timer = new QTimer(&window);
+    Timer->setObjectName("Timer");
+    Timer->setInterval(250);
+
+    Memo = named(new QPlainTextEdit(central), "Memo", "message log");
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    columns->addWidget(Memo, 1);
+    window.setCentralWidget(central);
+
+    QMenu* file = window.menuBar()->addMenu("&File");
+    MIexit = file->addAction("Exit");
+    MIexit->setObjectName("MIexit");
+    MIexit->setShortcut(QKeySequence("Alt+F4"));
+    QMenu* options = window.menuBar()->addMenu("&Options");
+    MIelemProp = options->addAction("Element properties");
+    MIelemProp->setObjectName("MIelemProp");
+    MIelemProp->setShortcut(QKeySequence("F8"));
+    MIsettings = options->addAction("Settings");
+    MIsettings->setObjectName("MIsettings");
+    QMenu* help = window.menuBar()->addMenu("&Help");
+    MIauthor = help->addAction("Auhtor");
+    MIauthor->setObjectName("MIauthor");
+    MIauthor->setShortcut(QKeySequence("Ctrl+H"));
+    MIshowParameters = new QAction("Show current parameters", &window);
+    MIshowParameters->setObjectName("MIshowParameters");
+}
+
+}  // namespace grainex::ui

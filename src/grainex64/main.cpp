@@ -1,0 +1,22 @@
+// grainex64: the desktop workbench. It reads its element table beside
+// itself (without it the program ends at once with a non-zero status), then
+// its configuration, which it writes back when its window closes.
+#include <cstdlib>
+
+#include "app/ui/application.h"
+#include "app/ui/desktop_folders.h"
+#include "app/ui/tfmain.h"
+#include "common/program_folder.h"
+
+int main(int argc, char* argv[])
+{
+    grainex::ui::GrainexApplication app(argc, argv);
+    app.setApplicationName("grainex64");  // names its configuration folder
+    grainex::ui::TFMain window;
+    const auto tableFolder = grainex::dataFileFolder(grainex::ui::desktopDataFolders(), grainex::kElementTableFile);
+    if (!window.readElementTable(tableFolder.value_or(grainex::programFolder())))
+        return EXIT_FAILURE;
+    window.readConfig(grainex::ui::configFilePath(), grainex::ui::firstStartPaths());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,315 @@
+// The main window through its real controls, on the offscreen platform:
+// the interlocks of the structure-building group, the calculation chain and
+// its frame, STOP, closing during a run, and the start without an element table.
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/log_texts.h"
+#include "app/ui/tfmain.h"
+#include "common/program_folder.h"
+
+using grainex::ui::TFMain;
+
+namespace {
+
+// Answers every error box at once and keeps its text.
+class BoxCloser : public QObject {
+public:
+    BoxCloser()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+template <typename T> T* child(const TFMain& window, const char* name)
+{
+    auto* widget = window.findChild<T*>(name);
+    if (!widget)
+        qFatal("no control named %s", name);
+    return widget;
+}
+
+QLineEdit* field(const TFMain& w, const char* name)
+{
+    return child<QLineEdit>(w, name);
+}
+QAbstractButton* button(const TFMain& w, const char* name)
+{
+    return child<QAbstractButton>(w, name);
+}
+
+QStringList logLines(const TFMain& w)
+{
+    return child<QPlainTextEdit>(w, "Memo")->toPlainText().split('\n');
+}
+
+// Types the text over the field's whole content, as a user does.
+void retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// A choice in a drop-down list, as the user makes it.
+void choose(QComboBox* list, const QString& item)
+{
+    const int index = list->findText(item);
+    QVERIFY(index >= 0);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void buildCopperSphere(TFMain& w, const QString& radius)
+{
+    choose(child<QComboBox>(w, "CBoxElemL"), "Cu");
+    retype(field(w, "Eradius"), radius);
+    button(w, "Bbuild")->click();
+    QVERIFY(w.workbench().model.grainPrm.numOfAtoms > 1);
+}
+
+// A histogram of a copper sphere of 100 Å, which runs far longer than any test.
+void startLongHistogram(TFMain& w)
+{
+    buildCopperSphere(w, "100");
+    button(w, "Bpdh")->click();
+    // The run has begun once it reports progress; STOP then reaches it.
+    QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>(w, "Progress")->value() > 0, 20000);
+}
+
+}  // namespace
+
+class TFMainTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TFMain> window;
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<TFMain>();
+        QVERIFY(window->readElementTable(grainex::programFolder()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void startsWithTheWelcomeAndTheVersion()
+    {
+        const QStringList lines = logLines(*window);
+        QCOMPARE(lines.value(0), QString("   ●●● WELCOME ●●●"));
+        QVERIFY(lines.value(1).contains(QRegularExpression("^Grainex-64-ver\\.: [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$")));
+        QCOMPARE(window->windowTitle(), QString("Grainex64"));
+        QCOMPARE(window->centralWidget()->size(), QSize(879, 567));
+        QCOMPARE(child<QComboBox>(*window, "CBoxAnode")->count(), 6);
+        QCOMPARE(child<QComboBox>(*window, "CBoxElemL")->itemText(0), QString("H"));
+    }
+
+    void biatomicForcesZincBlende()
+    {
+        TFMain& w = *window;
+        button(w, "RBbiatom")->click();
+        QVERIFY(button(w, "RBdiam")->isChecked());
+        QCOMPARE(button(w, "RBdiam")->text(), QString("zinc blende"));
+        for (const char* name : {"RBsc", "RBbcc", "RBfcc"})
+            QVERIFY2(!button(w, name)->isEnabled(), name);
+        QVERIFY(child<QComboBox>(w, "CBoxElemR")->isEnabled());
+
+        button(w, "RBcube")->click();
+        button(w, "RBsphere")->click();
+        QVERIFY(!button(w, "RBfcc")->isEnabled());
+        QVERIFY(button(w, "RBdiam")->isChecked());
+
+        button(w, "RBmonoatom")->click();
+        for (const char* name : {"RBsc", "RBbcc", "RBfcc", "RBdiam"})
+            QVERIFY2(button(w, name)->isEnabled(), name);
+        QCOMPARE(button(w, "RBdiam")->text(), QString("diamond like"));
+        QVERIFY(!child<QComboBox>(w, "CBoxElemR")->isEnabled());
+    }
+
+    void anElementBringsItsLattice()
+    {
+        TFMain& w = *window;
+        auto* elements = child<QComboBox>(w, "CBoxElemL");
+        choose(elements, "Cu");
+        QCOMPARE(field(w, "Elp")->text(), QString("3.61"));
+        QVERIFY(button(w, "RBfcc")->isChecked());
+        QCOMPARE(child<QComboBox>(w, "CBoxN")->currentText(), QString("4.1551 l.p."));
+        choose(elements, "Si");
+        QVERIFY(button(w, "RBdiam")->isChecked());
+        // Neither an hcp element (not offered yet) nor one of no lattice leaves a shown structure selected.
+        for (const char* element : {"He", "Mg"}) {
+            choose(elements, element);
+            QVERIFY2(button(w, "RBrandom")->isChecked(), element);
+            for (const char* name : {"RBsc", "RBbcc", "RBfcc", "RBdiam"})
+                QVERIFY2(!button(w, name)->isChecked(), name);
+        }
+        BoxCloser boxes;
+        button(w, "Bbuild")->click();
+        QCOMPARE(boxes.texts, QStringList{"Lattice structure hasn't been selected"});
+    }
+
+    void sizeInLatticeParameters()
+    {
+        TFMain& w = *window;
+        buildCopperSphere(w, "8");
+        field(w, "Elp")->setText("2");
+        auto* n = child<QComboBox>(w, "CBoxN");
+        retype(n->lineEdit(), "4.5 l.p.");
+        QCOMPARE(field(w, "Eradius")->text(), QString("9"));
+        QVERIFY(button(w, "Bpdh")->isEnabled());
+
+        retype(field(w, "Eradius"), "9");
+        QCOMPARE(n->currentText(), QString("4.5"));
+        QCOMPARE(field(w, "EgrStop")->text(), QString("18"));
+        QVERIFY(!button(w, "Bpdh")->isEnabled());
+        QVERIFY(button(w, "Bdiff")->isEnabled());
+    }
+
+    void anodeAndWavelengthInStep()
+    {
+        TFMain& w = *window;
+        auto* anode = child<QComboBox>(w, "CBoxAnode");
+        QLineEdit* lambda = field(w, "Elambda");
+        retype(lambda, "1.5444");
+        QCOMPARE(anode->currentText(), QString("Cu"));
+        retype(lambda, "1.5");
+        QCOMPARE(anode->currentText(), QString("Custom"));
+        choose(anode, "Mo");
+        QCOMPARE(lambda->text(), QString("0.7136"));
+
+        retype(lambda, "0.561");
+        retype(field(w, "EdiffStart"), "30");
+        QCOMPARE(field(w, "EqStart")->text(), QString("5.797533"));
+        QVERIFY(field(w, "EqStart")->isReadOnly());
+
+        lambda->clear();
+        emit lambda->editingFinished();
+        QCOMPARE(lambda->text(), QString("1.2345"));
+    }
+
+    void grOnAFreshModelRunsTheWholeChain()
+    {
+        TFMain& w = *window;
+        BoxCloser boxes;
+        buildCopperSphere(w, "8");
+        const qsizetype before = logLines(w).size();
+        button(w, "Bgr")->click();
+        QVERIFY(!button(w, "Bpdh")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 60000);
+
+        QVERIFY(w.workbench().pdh.present());
+        QVERIFY(w.workbench().pattern.present());
+        QVERIFY(w.workbench().gr.present());
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+        const QStringList run = logLines(w).mid(before);
+        QStringList road;
+        for (const QString& line : run)
+            if (line.startsWith("start time:") || line.startsWith("stop time:") || line == grainex::kRunSeparator ||
+                line.contains("CALCULATIONS"))
+                road << (line.contains(" time:") ? line.section(':', 0, 0) : line);
+        const QStringList expected = {
+            "... PDH CALCULATIONS ...",         "start time", "stop time", grainex::kRunSeparator,
+            "... Diffraction CALCULATIONS ...", "start time", "stop time", grainex::kRunSeparator,
+            "... G(r) CALCULATIONS ...",        "start time", "stop time", grainex::kRunSeparator};
+        QCOMPARE(road, expected);
+        QVERIFY(QRegularExpression("^start time:\\d\\d:\\d\\d:\\d\\d$")
+                    .match(run.filter("start time:").value(0))
+                    .hasMatch());
+        QCOMPARE(run.last(), QString(grainex::kRunSeparator));
+        for (const char* name : {"Bpdh", "Bdiff", "Bgr"})
+            QVERIFY2(button(w, name)->isEnabled(), name);
+        QVERIFY(!child<QProgressBar>(w, "Progress")->isVisible());
+        QVERIFY(!button(w, "Bstop")->isVisible());
+
+        child<QAction>(w, "MIshowParameters")->trigger();
+        const QStringList shown = logLines(w);
+        QCOMPARE(shown.last(), QString(26, QChar(0x25CF)));
+        QVERIFY(shown.contains("atoms: " + QString::number(w.workbench().pdh.atoms)));
+        QVERIFY(shown.contains("XRay anode: Ag"));
+    }
+
+    void stopEndsAHistogramRun()
+    {
+        TFMain& w = *window;
+        BoxCloser boxes;
+        startLongHistogram(w);
+        QVERIFY(button(w, "Bstop")->isVisible());
+        QVERIFY(child<QProgressBar>(w, "CG")->isVisible());
+
+        const auto atoms = w.workbench().model.grainPrm.numOfAtoms;
+        button(w, "Bbuild")->click();
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts[0].startsWith("A calculation is running"));
+        QCOMPARE(w.workbench().model.grainPrm.numOfAtoms, atoms);
+
+        button(w, "Bstop")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 20000);
+        QCOMPARE(boxes.texts.value(1), QString("calculations terminated"));
+        QVERIFY(!w.workbench().pdh.present());
+        const QStringList lines = logLines(w);
+        QVERIFY(lines.value(lines.size() - 2).startsWith("stop time:"));
+        QCOMPARE(lines.last(), QString(grainex::kRunSeparator));
+        QVERIFY(!child<QProgressBar>(w, "Progress")->isVisible());
+        QVERIFY(button(w, "Bpdh")->isEnabled());
+    }
+
+    void closingDuringARunStopsItFirst()
+    {
+        TFMain& w = *window;
+        BoxCloser boxes;
+        startLongHistogram(w);
+        QVERIFY(w.close());
+        QVERIFY(!w.getActiveThreadStatus());
+        QVERIFY(!w.workbench().pdh.present());
+        QVERIFY(logLines(w).contains("calculations terminated"));
+        QVERIFY2(boxes.texts.isEmpty(), "a closing window shows no box");
+    }
+
+    void endsWithoutItsElementTable_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray() << "File scFact.sft is MISSING. Application will be closed";
+        QTest::newRow("empty") << QByteArray("[gen]\nnum=0\n")
+                               << "File scFact.sft is EMPTY. Application will be closed";
+    }
+
+    void endsWithoutItsElementTable()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString program = folder.filePath("grainex64");
+        QVERIFY(QFile::copy(GRAINEX64_PROGRAM, program));
+        if (!table.isNull()) {
+            QFile file(folder.filePath("scFact.sft"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(table);
+        }
+        QProcess run;
+        run.start(program, {});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QVERIFY(run.exitCode() != 0);
+        QVERIFY2(QString::fromUtf8(run.readAllStandardError()).contains(message), qPrintable(message));
+    }
+};
+
+QTEST_MAIN(TFMainTest)
+#include "tfmain_test.moc"
