@@ -1,6 +1,7 @@
-// grainex64: the desktop workbench. It reads its element table beside
-// itself (without it the program ends at once with a non-zero status), then
-// its configuration, which it writes back when its window closes.
+// grainex64: the desktop workbench. It reads its element table (the user's
+// edited copy, else the one beside the program, else the installed one;
+// without it the program ends at once with a non-zero status), then its
+// configuration, which it writes back when its window closes.
 #include <cstdlib>
 
 #include "app/ui/application.h"
