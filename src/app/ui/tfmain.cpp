@@ -15,6 +15,7 @@
 
 #include "app/calc_fields.h"
 #include "app/log_texts.h"
+#include "app/ui/field_text.h"
 #include "common/number_text.h"
 #include "diffraction/radiation.h"
 
@@ -25,14 +26,6 @@ constexpr int kClientWidth = 879, kClientHeight = 567;
 constexpr const char* kBuildWhileBusy =
     "A calculation is running on the current model: wait for its end or press STOP, then build again";
 
-std::string text(const QLineEdit* field)
-{
-    return field->text().toStdString();
-}
-QString qtext(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 // A number written into a field by the program shows its leading digits.
 void showNumber(QLineEdit* field, const std::string& number)
 {

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "app/ui/desktop_folders.h"
+#include "app/ui/field_text.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tfsettings.h"
 #include "diffraction/ui/tfatomprop.h"
@@ -11,14 +12,6 @@
 namespace grainex::ui {
 namespace {
 
-QString qtext(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-std::string text(const QLineEdit* field)
-{
-    return field->text().toStdString();
-}
 void setIndex(QComboBox* box, int index)
 {
     if (index >= -1 && index < box->count())
