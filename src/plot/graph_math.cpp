@@ -1,0 +1,208 @@
+#include "plot/graph_math.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace grainex {
+namespace {
+// Below this a data limit counts as zero when scaling an axis.
+constexpr double tinyLimit = 2.2250738585072014e-306;
+constexpr double pixelsPerTick = 50.0;
+
+// The first "nice" step (1, 1.25, 2, 2.5, 5 times a power of ten, or a
+// quarter or half of one) that is at least the raw step.
+double niceStep(double rawStep)
+{
+    const double p = std::pow(10.0, std::floor(std::log10(rawStep)));
+    for (const double factor : {0.25, 0.5, 1.0, 1.25, 2.0, 2.5, 5.0})
+        if (factor * p >= rawStep)
+            return factor * p;
+    return 10.0 * p;
+}
+
+void replaceTinyLimits(stMinMax& range)
+{
+    if (std::fabs(range.max) < tinyLimit)
+        range.max = range.max > 0 ? 1.0 : 0.0;
+    if (std::fabs(range.min) < tinyLimit)
+        range.min = range.max > 0 ? 0.0 : -1.0;
+}
+
+void removeTrailingZeros(std::string& text)
+{
+    if (text.find('.') == std::string::npos)
+        return;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+}
+
+std::string toChars(double value, std::chars_format kind, int precision)
+{
+    std::array<char, 400> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, kind, precision);
+    return std::string(buf.data(), res.ptr);
+}
+}  // namespace
+
+stMinMax seriesRange(std::span<const double> values)
+{
+    if (values.empty())
+        return {};
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    return {*lo, *hi};
+}
+
+stMinMax findMinMax(std::span<const stMinMax> seriesRanges)
+{
+    if (seriesRanges.empty())
+        return {};
+    stMinMax all = seriesRanges.front();
+    for (const stMinMax& r : seriesRanges) {
+        all.min = std::min(all.min, r.min);
+        all.max = std::max(all.max, r.max);
+    }
+    if (all.min == all.max) {
+        const double c = all.min;
+        if (c == 0)
+            all = {-1, 1};
+        else if (c > 0)
+            all.min = 0;
+        else
+            all.max = 0;
+    }
+    return all;
+}
+
+void axisLimits(TAxis& axis, int lengthPixels, stMinMax& dataRange)
+{
+    replaceTinyLimits(dataRange);
+    if (axis.mode != 0)
+        return;
+    stMinMax limits = dataRange;
+    if (limits.max == limits.min) {
+        limits.max += 0.5;
+        limits.min -= 0.5;
+    }
+    const int ticks = static_cast<int>(lengthPixels / pixelsPerTick);
+    if (ticks <= 0) {
+        axis.step = 0;
+        axis.min = limits.min;
+        axis.max = limits.max;
+        return;
+    }
+    axis.step = niceStep((limits.max - limits.min) / ticks);
+    axis.max = std::ceil(limits.max / axis.step) * axis.step;
+    axis.min = std::floor(limits.min / axis.step) * axis.step;
+}
+
+int Transformation::pixelX(double x) const
+{
+    return static_cast<int>(offsetX + scaleX * x);
+}
+
+int Transformation::pixelY(double y) const
+{
+    return static_cast<int>(offsetY + scaleY * y);
+}
+
+double Transformation::valueX(int px) const
+{
+    return (px - offsetX) / scaleX;
+}
+
+double Transformation::valueY(int py) const
+{
+    return (py - offsetY) / scaleY;
+}
+
+Transformation screenFactors(const PanelRect& panel, const stMargin& margin, const TAxis& axisX, const TAxis& axisY)
+{
+    Transformation t;
+    t.scaleX = (panel.width - margin.right - margin.left) / (axisX.max - axisX.min);
+    t.offsetX = panel.left + margin.left - t.scaleX * axisX.min;
+    const double spanY = axisY.max - axisY.min;
+    t.scaleY = spanY > 1e-306 ? (margin.top - (panel.height - margin.bottom)) / spanY : 0.0;
+    t.offsetY = panel.top + margin.top - t.scaleY * axisY.max;
+    return t;
+}
+
+std::vector<double> tickValues(const TAxis& axis)
+{
+    std::vector<double> values;
+    if (axis.step <= 0)
+        return values;
+    for (double v = axis.min; v <= axis.max + axis.step / 2; v += axis.step)
+        values.push_back(v);
+    return values;
+}
+
+std::string formatGeneral(double value, const FloatFormat& format)
+{
+    if (value == 0)
+        return "0";
+    const int precision = std::max(format.precision, 1);
+    // The scientific form rounds to the significant digits first; its
+    // exponent then tells how many digits stand before the point.
+    std::string text = toChars(value, std::chars_format::scientific, precision - 1);
+    const std::size_t e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    if (exponent < precision && std::fabs(value) >= 0.00001) {
+        text = toChars(value, std::chars_format::fixed, std::max(precision - 1 - exponent, 0));
+        removeTrailingZeros(text);
+        return text;
+    }
+    std::string mantissa = text.substr(0, e);
+    removeTrailingZeros(mantissa);
+    std::string exponentDigits = std::to_string(std::abs(exponent));
+    if (static_cast<int>(exponentDigits.size()) < format.digits)
+        exponentDigits.insert(0, format.digits - exponentDigits.size(), '0');
+    return mantissa + "E" + (exponent < 0 ? "-" : "") + exponentDigits;
+}
+
+std::string tickLabel(double value, double step, const FloatFormat& format)
+{
+    if (-step / 2 < value && value < step / 2)
+        return "0";
+    return formatGeneral(value, format);
+}
+
+stFrame axisFrame(const TAxis& axisX, const TAxis& axisY)
+{
+    return {axisX.min, axisX.max, axisY.min, axisY.max};
+}
+
+bool insideFrame(DataPoint p, const stFrame& frame)
+{
+    return frame.xmin <= p.x && p.x <= frame.xmax && frame.ymin <= p.y && p.y <= frame.ymax;
+}
+
+DataPoint findCrossPoint(DataPoint a, DataPoint b, const stFrame& frame)
+{
+    const double edgeY = b.y > a.y ? frame.ymax : frame.ymin;
+    if (a.x == b.x)
+        return {a.x, edgeY};
+    const double edgeX = b.x > a.x ? frame.xmax : frame.xmin;
+    const double yAtEdge = a.y + (b.y - a.y) * (edgeX - a.x) / (b.x - a.x);
+    if (frame.ymin <= yAtEdge && yAtEdge <= frame.ymax)
+        return {edgeX, yAtEdge};
+    return {a.x + (b.x - a.x) * (edgeY - a.y) / (b.y - a.y), edgeY};
+}
+
+std::optional<std::pair<DataPoint, DataPoint>> clipSegment(DataPoint a, DataPoint b, const stFrame& frame)
+{
+    const bool aInside = insideFrame(a, frame);
+    const bool bInside = insideFrame(b, frame);
+    if (aInside && bInside)
+        return std::pair{a, b};
+    if (aInside)
+        return std::pair{a, findCrossPoint(a, b, frame)};
+    if (bInside)
+        return std::pair{findCrossPoint(b, a, frame), b};
+    return std::nullopt;
+}
+
+}  // namespace grainex

@@ -1,0 +1,118 @@
+#pragma once
+// The arithmetic of the plot control: data ranges of a panel, rounded axis
+// limits and tick step, the data-to-pixel transformation, clipping of line
+// segments to fixed axis limits and the text of the tick labels. Nothing here
+// draws; the control's painting code calls these.
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace grainex {
+
+struct stMinMax {
+    double min = 0;
+    double max = 1;
+};
+
+struct stFrame {
+    double xmin = 0;
+    double xmax = 1;
+    double ymin = 0;
+    double ymax = 1;
+};
+
+// Blank pixels between a panel's edges and its plotting area.
+struct stMargin {
+    int left = 50;
+    int right = 50;
+    int top = 50;
+    int bottom = 50;
+};
+
+// A panel's rectangle inside the control, in pixels.
+struct PanelRect {
+    int left = 0;
+    int top = 0;
+    int width = 100;
+    int height = 100;
+};
+
+struct TAxis {
+    double min = 0;
+    double max = 1;
+    double step = 0;
+    std::string title = "axis";
+    // 0: limits follow the data at each repaint; 1: limits fixed by the user.
+    int mode = 0;
+};
+
+struct DataPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// Smallest and largest value of one series; 0…1 while it is empty.
+stMinMax seriesRange(std::span<const double> values);
+
+// The range of a panel along one axis: the union of its series' ranges
+// (0…1 without series). A constant range c…c widens to reach zero, so that
+// the axis has a length: −1…1 for c = 0, 0…c for c > 0, c…0 for c < 0.
+stMinMax findMinMax(std::span<const stMinMax> seriesRanges);
+
+// Rounds an automatic axis to whole tick steps, about one tick per 50 pixels
+// of its length. Values of the data range too small to scale are first
+// replaced by 0 or ±1, in the data range as well. A fixed axis keeps its
+// limits and step. An axis shorter than 50 pixels gets step 0 and the data
+// range as limits.
+void axisLimits(TAxis& axis, int lengthPixels, stMinMax& dataRange);
+
+// pixel = offset + scale × value, truncated toward zero. axisY.max maps to
+// the top margin line, axisY.min to the bottom one.
+struct Transformation {
+    double scaleX = 1;
+    double offsetX = 0;
+    double scaleY = 1;
+    double offsetY = 0;
+
+    int pixelX(double x) const;
+    int pixelY(double y) const;
+    // Back from a pixel (a mouse position) to data values.
+    double valueX(int px) const;
+    double valueY(int py) const;
+};
+
+Transformation screenFactors(const PanelRect& panel, const stMargin& margin, const TAxis& axisX, const TAxis& axisY);
+
+// Tick values from axis.min while v ≤ axis.max + step/2, each one step on
+// from the last; none when the step is 0.
+std::vector<double> tickValues(const TAxis& axis);
+
+// The control's tick-label number format: general notation.
+struct FloatFormat {
+    int precision = 4;  // significant digits
+    int digits = 4;     // least number of exponent digits
+};
+
+// The shortest text with `precision` significant digits: fixed notation when
+// the digits before the point do not exceed the precision and |v| ≥ 0.00001,
+// otherwise d.dddE[-]xxxx; trailing zeros and a trailing point removed.
+std::string formatGeneral(double value, const FloatFormat& format);
+
+// A tick within half a step of zero reads "0", whatever rounding left in it.
+std::string tickLabel(double value, double step, const FloatFormat& format);
+
+stFrame axisFrame(const TAxis& axisX, const TAxis& axisY);
+bool insideFrame(DataPoint p, const stFrame& frame);
+
+// Where the segment from the inside point a to the outside point b leaves
+// the frame.
+DataPoint findCrossPoint(DataPoint a, DataPoint b, const stFrame& frame);
+
+// The part of the segment a–b drawn with clipping on: the whole segment when
+// both ends are inside, the inside end up to the border when one is, nothing
+// when both are outside.
+std::optional<std::pair<DataPoint, DataPoint>> clipSegment(DataPoint a, DataPoint b, const stFrame& frame);
+
+}  // namespace grainex
