@@ -41,14 +41,16 @@ void p0_23sm(std::span<double> kernel, int halfWidth)
 // quartic/quintic fit, in closed form for any half-width N:
 // c_i = 15/4 · (15N⁴ + 30N³ − 35N² − 50N + 12 − 35(2N² + 2N − 3) i² + 63 i⁴)
 //       / ((2N − 3)(2N − 1)(2N + 1)(2N + 3)(2N + 5)).
-// The polynomials in N and i are exact in 64-bit integers for any kernel that
-// fits in memory; the combination is formed in double precision.
+// The polynomials in N and i² are formed exactly in 64-bit integers (up to
+// half-widths of about 28 000; 32-bit ones overflow past about 100), the
+// rest in double precision.
 void p0_45sm(std::span<double> kernel, int halfWidth)
 {
     const std::int64_t n = halfWidth;
     const std::int64_t constant = 15 * n * n * n * n + 30 * n * n * n - 35 * n * n - 50 * n + 12;
     const std::int64_t quadratic = 2 * n * n + 2 * n - 3;
-    const double norm = static_cast<double>((2 * n - 3) * (2 * n - 1) * (2 * n + 1) * (2 * n + 3) * (2 * n + 5));
+    const double twoN = 2.0 * halfWidth;
+    const double norm = (twoN - 3.0) * (twoN - 1.0) * (twoN + 1.0) * (twoN + 3.0) * (twoN + 5.0);
     fillSymmetric(kernel, halfWidth, [=](int i) {
         const std::int64_t i2 = static_cast<std::int64_t>(i) * i;
         const double i4 = static_cast<double>(i2) * static_cast<double>(i2);

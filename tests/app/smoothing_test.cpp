@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/smoothing.h"
@@ -66,8 +68,8 @@ TEST(SmoothingKernels, NegativeHalfWidthWritesNothing)
 
 // Wide kernels keep the moments of a least-squares fit: Σ c_i = 1 and
 // Σ i^k c_i = 0 for every even k ≤ the fitted degree (odd ones vanish by
-// symmetry). Half-widths past a few hundred overflow 32-bit arithmetic in
-// the quartic formula.
+// symmetry). Wide half-widths overflow the integer arithmetic of the quartic
+// formula when it is done carelessly.
 TEST(SmoothingKernels, WideKernelsKeepTheirMoments)
 {
     struct Case {
@@ -75,7 +77,7 @@ TEST(SmoothingKernels, WideKernelsKeepTheirMoments)
         int degree;
     };
     for (const Case& c : {Case{movAvg, 1}, Case{p0_23sm, 3}, Case{p0_45sm, 5}}) {
-        for (const int halfWidth : {10, 250, 2000}) {
+        for (const int halfWidth : {10, 250, 5000}) {
             SCOPED_TRACE("degree " + std::to_string(c.degree) + ", N=" + std::to_string(halfWidth));
             const auto kernel = kernelOf(c.fill, halfWidth);
             for (int power = 0; power <= c.degree; power += 2) {
