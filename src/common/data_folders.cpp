@@ -42,7 +42,7 @@ std::optional<fs::path> dataFileFolder(const DataFolders& folders, const std::st
 
 fs::path userConfigFolder()
 {
-    // The XDG base directory specification: a relative $XDG_CONFIG_HOME is ignored.
+    // The XDG base directory rules: a relative $XDG_CONFIG_HOME is ignored.
     const fs::path configHome = environmentPath("XDG_CONFIG_HOME");
     if (configHome.is_absolute())
         return configHome / kProgramName;
