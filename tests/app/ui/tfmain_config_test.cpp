@@ -18,6 +18,7 @@
 
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
+#include "support/modal_answers.h"
 
 using grainex::FirstStartPaths;
 using grainex::ui::TFMain;
@@ -50,25 +51,6 @@ std::string fileText(const fs::path& path)
     text << in.rdbuf();
     return text.str();
 }
-
-// Answers every error box at once and keeps its text.
-class BoxCloser : public QObject {
-public:
-    BoxCloser()
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer timer_;
-};
 
 }  // namespace
 
@@ -191,7 +173,7 @@ private slots:
     {
         fs::create_directories(ini().parent_path().parent_path());
         std::ofstream(ini().parent_path()) << "not a folder";
-        BoxCloser boxes;
+        grainex::testing::ModalAnswers boxes;
         auto w = std::make_unique<TFMain>();
         QVERIFY(w->readElementTable(grainex::programFolder()));
         QVERIFY(!w->readConfig(ini(), paths()));

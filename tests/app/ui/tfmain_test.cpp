@@ -11,29 +11,11 @@
 #include "app/log_texts.h"
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
+#include "support/modal_answers.h"
 
 using grainex::ui::TFMain;
 
 namespace {
-
-// Answers every error box at once and keeps its text.
-class BoxCloser : public QObject {
-public:
-    BoxCloser()
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer timer_;
-};
 
 template <typename T> T* child(const TFMain& window, const char* name)
 {
@@ -159,7 +141,7 @@ private slots:
             for (const char* name : {"RBsc", "RBbcc", "RBfcc", "RBdiam"})
                 QVERIFY2(!button(w, name)->isChecked(), name);
         }
-        BoxCloser boxes;
+        grainex::testing::ModalAnswers boxes;
         button(w, "Bbuild")->click();
         QCOMPARE(boxes.texts, QStringList{"Lattice structure hasn't been selected"});
     }
@@ -206,7 +188,7 @@ private slots:
     void grOnAFreshModelRunsTheWholeChain()
     {
         TFMain& w = *window;
-        BoxCloser boxes;
+        grainex::testing::ModalAnswers boxes;
         buildCopperSphere(w, "8");
         const qsizetype before = logLines(w).size();
         button(w, "Bgr")->click();
@@ -247,7 +229,7 @@ private slots:
     void stopEndsAHistogramRun()
     {
         TFMain& w = *window;
-        BoxCloser boxes;
+        grainex::testing::ModalAnswers boxes;
         startLongHistogram(w);
         QVERIFY(button(w, "Bstop")->isVisible());
         QVERIFY(child<QProgressBar>(w, "CG")->isVisible());
@@ -272,7 +254,7 @@ private slots:
     void closingDuringARunStopsItFirst()
     {
         TFMain& w = *window;
-        BoxCloser boxes;
+        grainex::testing::ModalAnswers boxes;
         startLongHistogram(w);
         QVERIFY(w.close());
         QVERIFY(!w.getActiveThreadStatus());
