@@ -6,7 +6,7 @@
 
 #include "plot/graph2d.h"
 
-namespace grainex {
+namespace grainex::ui {
 
 class TGraph2D : public QWidget, public Graph2D {
     Q_OBJECT
@@ -31,4 +31,4 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-}  // namespace grainex
+}  // namespace grainex::ui
