@@ -32,6 +32,13 @@ std::string fmtG(double value, int significant)
     return std::string(buf.data(), res.ptr);
 }
 
+std::string roundTripText(double value)
+{
+    std::array<char, 64> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return std::string(buf.data(), res.ptr);
+}
+
 std::optional<double> parseNumber(std::string_view text)
 {
     text = withoutPlus(trimmed(text));

@@ -25,6 +25,9 @@ inline std::string defaultNumText(double value)
     return fmtG(value, 15);
 }
 
+// The shortest text that reads back as exactly the same value.
+std::string roundTripText(double value);
+
 // A whole text as a finite floating value; blanks around the number are allowed.
 std::optional<double> parseNumber(std::string_view text);
 // A whole text as a decimal integer; blanks around the number are allowed.
