@@ -217,7 +217,7 @@ TEST(PaintGraph, MarksOnAPixelAlreadyMarkedAreNotDrawnAgain)
     }
 }
 
-TEST(PaintGraph, ALongLineIsDrawnWithAFewStepsPerPixelColumn)
+TEST(PaintGraph, ALongSolidLineIsReducedPerPixelColumnADashedOneIsNot)
 {
     std::vector<double> x(100000), y(100000);
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -230,6 +230,11 @@ TEST(PaintGraph, ALongLineIsDrawnWithAFewStepsPerPixelColumn)
     const auto lines = linesIn(c, red);
     EXPECT_LE(lines.size(), 4u * 301u);  // into the column, then first, lowest, highest, last
     EXPECT_GE(lines.size(), 300u);
+
+    g.setPenStyle(1, 0);  // dashes restart with each segment: every one is drawn
+    RecordingCanvas dashed;
+    paintGraph(g, dashed);
+    EXPECT_EQ(linesIn(dashed, red).size(), x.size() - 1);
 }
 
 TEST(PaintGraph, InvisibleSeriesAreNotDrawn)
