@@ -291,4 +291,20 @@ ResultDiagram scatteringFactorDiagram(const StScatEquPrm& element, const Scatter
     return d;
 }
 
+void fillGraph(const ResultDiagram& d, Graph2D& graph)
+{
+    graph.insertData(d.series.x, d.series.y);
+    graph.setDiagramStyle(d.series.style);
+    graph.setPenWidth(d.series.penWidth);
+    graph.setDiagramTitle(d.series.title);
+    graph.setColor(d.series.color);
+    graph.active().gridOn = d.gridOn;
+    graph.setMargin(d.margin);
+    if (d.tickFormat)
+        Graph2D::setFloatFormat(d.tickFormat->precision, d.tickFormat->digits);
+    graph.setAxisXTitle(d.axisXTitle);
+    graph.setAxisYTitle(d.axisYTitle);
+    graph.setGraphTitle(d.graphTitle);
+}
+
 }  // namespace grainex

@@ -95,4 +95,8 @@ ResultDiagrams deltaDiagram(const StResPdh& delta, const ModelDescription& model
 // captioned as its series.
 ResultDiagram scatteringFactorDiagram(const StScatEquPrm& element, const ScatteringFactorSamples& samples);
 
+// Fills an empty control with the description's series and settings; the
+// caption, the log, the placement and the menu entry are the window's.
+void fillGraph(const ResultDiagram& diagram, Graph2D& graph);
+
 }  // namespace grainex

@@ -345,3 +345,32 @@ TEST(ResultDiagrams, ScatteringFactorPlotOfAnElement)
     EXPECT_EQ(d.axisXTitle, "sin(θ)/λ");
     EXPECT_EQ(d.axisYTitle, "fsin(θ)/λ");
 }
+
+TEST(ResultDiagrams, FillGraphPutsTheSeriesAndItsLookIntoTheControl)
+{
+    const ResultDiagram d = histogramDiagrams(histogramResult(3, 0), zincSulfide(), 5).windows[1];
+    Graph2D::setFloatFormat(4, 4);
+    Graph2D graph;
+    fillGraph(d, graph);
+    ASSERT_EQ(graph.diagramCount(), 1);
+    EXPECT_EQ(graph.getDiagramTitle(0), "diagram: 6");
+    EXPECT_EQ(graph.getColor(0), 0x008000u);
+    EXPECT_EQ(graph.getStyle(0), dsComb);
+    EXPECT_EQ(graph.getPenWidth(0), 2u);
+    EXPECT_EQ(graph.getGraphTitle(), "PDH distrubution of Zn-S atoms");
+    EXPECT_EQ(graph.getAxisXTitle(), "pair distance r[Å]");
+    EXPECT_EQ(graph.getAxisYTitle(), "PDH cardinality");
+    const TSubGraph& panel = graph.active();
+    EXPECT_TRUE(panel.gridOn);
+    EXPECT_EQ(panel.margin.left, 90);
+    EXPECT_EQ(panel.diagrams[0].y, (std::vector<double>{2, 2, 2}));
+    // Comb bars start on the axis.
+    EXPECT_EQ(panel.dataY.min, 0);
+    EXPECT_EQ(Graph2D::floatFormat().precision, 5);
+
+    // G(r) leaves the class-wide tick format as it finds it.
+    Graph2D::setFloatFormat(4, 4);
+    Graph2D grGraph;
+    fillGraph(grDiagram(grResult("", true), kAgPrm, copper(), 0).windows[0], grGraph);
+    EXPECT_EQ(Graph2D::floatFormat().precision, 4);
+}
