@@ -291,9 +291,9 @@ ResultDiagram scatteringFactorDiagram(const StScatEquPrm& element, const Scatter
     return d;
 }
 
-void fillGraph(const ResultDiagram& d, Graph2D& graph)
+void fillGraph(const ResultDiagram& d, Graph2D& graph, int row, int col)
 {
-    graph.insertData(d.series.x, d.series.y);
+    graph.insertData(d.series.x.data(), d.series.y.data(), static_cast<int>(d.series.x.size()), row, col);
     graph.setDiagramStyle(d.series.style);
     graph.setPenWidth(d.series.penWidth);
     graph.setDiagramTitle(d.series.title);

@@ -95,8 +95,9 @@ ResultDiagrams deltaDiagram(const StResPdh& delta, const ModelDescription& model
 // captioned as its series.
 ResultDiagram scatteringFactorDiagram(const StScatEquPrm& element, const ScatteringFactorSamples& samples);
 
-// Fills an empty control with the description's series and settings; the
-// caption, the log, the placement and the menu entry are the window's.
-void fillGraph(const ResultDiagram& diagram, Graph2D& graph);
+// Puts the description's series and settings into the panel at row and col
+// (from 1) of the control's grid; the caption, the log, the placement and the
+// menu entry are the window's.
+void fillGraph(const ResultDiagram& diagram, Graph2D& graph, int row = 1, int col = 1);
 
 }  // namespace grainex
