@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/atomic_file.h"
 #include "common/number_text.h"
 #include "common/text_lines.h"
 
@@ -88,6 +89,15 @@ void writeDenoised(std::ostream& out, const XYSeries& series)
 {
     for (std::size_t i = 0; i < series.size(); ++i)
         out << num6(series.x[i]) << '\t' << num6(series.y[i]) << '\n';
+}
+
+bool saveDenoised(const std::filesystem::path& path, const XYSeries& series, std::string& error)
+{
+    AtomicFile file;
+    if (!file.open(path, error))
+        return false;
+    writeDenoised(file.stream(), series);
+    return file.commit(error);
 }
 
 }  // namespace grainex

@@ -2,6 +2,7 @@
 // The data denoising tool without its window: reading a two-column data file,
 // smoothing its second column with a chosen kernel, and writing the smoothed
 // curve back as text.
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -53,5 +54,7 @@ std::string denoisedTitle(std::string_view filterName, int halfWidth);
 
 // One "x<TAB>y<LF>" line per point, numbers in the %g notation.
 void writeDenoised(std::ostream& out, const XYSeries& series);
+// Writes the file whole or leaves it as it was; false with the reason in error.
+bool saveDenoised(const std::filesystem::path& path, const XYSeries& series, std::string& error);
 
 }  // namespace grainex
