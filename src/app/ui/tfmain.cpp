@@ -305,6 +305,7 @@ void TFMain::connectCalculations()
     connect(ui_.MIauthor, &QAction::triggered, this, &TFMain::MIauthorClick);
     connect(ui_.MIelemProp, &QAction::triggered, this, &TFMain::MIelemPropClick);
     connect(ui_.MIsettings, &QAction::triggered, this, &TFMain::MIsettingsClick);
+    connect(ui_.MIdenoise, &QAction::triggered, this, &TFMain::MIdenoiseClick);
 }
 
 void TFMain::CBoxAnodeChange(int index)

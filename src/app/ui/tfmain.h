@@ -108,6 +108,7 @@ private:
     void MIauthorClick();
     void MIelemPropClick();
     void MIsettingsClick();
+    void MIdenoiseClick();
 
     TFMainForm ui_;
     Workbench wb_;
