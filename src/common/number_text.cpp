@@ -79,4 +79,11 @@ std::string conversionError(std::string_view text)
     return message;
 }
 
+std::string integerConversionError(std::string_view text)
+{
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
+    return message;
+}
+
 }  // namespace grainex

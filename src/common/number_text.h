@@ -36,5 +36,7 @@ std::optional<double> parseNumber(std::string_view text);
 std::optional<long long> parseInteger(std::string_view text);
 // The number parser's conversion error for a text that is not a number.
 std::string conversionError(std::string_view text);
+// The same for a field that takes a whole number.
+std::string integerConversionError(std::string_view text);
 
 }  // namespace grainex

@@ -111,4 +111,14 @@ IndexRun insetRun(std::span<const double> x, double lo, double hi)
     return run;
 }
 
+void insertSeriesLike(Graph2D& graph, const std::vector<double>& x, const std::vector<double>& y,
+                      const TSingleDiagram& like, const std::string& title)
+{
+    graph.insertData(x, y);
+    graph.setDiagramStyle(like.style);
+    graph.setPenWidth(like.penWidth);
+    graph.setDiagramTitle(title);
+    graph.setColor(like.color);
+}
+
 }  // namespace grainex

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/graph2d.h"
+
 namespace grainex {
 
 struct SeriesPoints {
@@ -65,5 +67,11 @@ struct IndexRun {
     std::size_t count = 0;
 };
 IndexRun insetRun(std::span<const double> x, double lo, double hi);
+
+// Appends a series to the active panel drawn like `like` (style, pen width,
+// colour) under the title. The style is set as for a new series, so that a
+// comb again reaches down to zero.
+void insertSeriesLike(Graph2D& graph, const std::vector<double>& x, const std::vector<double>& y,
+                      const TSingleDiagram& like, const std::string& title);
 
 }  // namespace grainex
