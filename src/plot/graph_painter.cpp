@@ -56,9 +56,10 @@ void replay(Canvas& canvas, const std::vector<PathStep>& steps)
     }
 }
 
-void drawLine(const DiagramScene& s)
+// Passes the polyline, clipped when an axis has fixed limits, to path
+// (moveTo, lineTo in pixels).
+template <typename Path> void tracePolyline(const DiagramScene& s, Path& path)
 {
-    ColumnReducer path;
     const std::size_t n = s.size();
     if (!s.clip) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -69,24 +70,36 @@ void drawLine(const DiagramScene& s)
             else
                 path.lineTo(px, py);
         }
-    } else {
-        bool penDown = false;
-        PathStep penAt;
-        for (std::size_t i = 1; i < n; ++i) {
-            const auto piece = clipSegment(s.point(i - 1), s.point(i), s.frame);
-            if (!piece) {
-                penDown = false;
-                continue;
-            }
-            const PathStep from{s.t.pixelX(piece->first.x), s.t.pixelY(piece->first.y)};
-            const PathStep to{s.t.pixelX(piece->second.x), s.t.pixelY(piece->second.y)};
-            if (!penDown || from != penAt)
-                path.moveTo(from.x, from.y);
-            path.lineTo(to.x, to.y);
-            penAt = to;
-            penDown = true;
-        }
+        return;
     }
+    bool penDown = false;
+    PathStep penAt;
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto piece = clipSegment(s.point(i - 1), s.point(i), s.frame);
+        if (!piece) {
+            penDown = false;
+            continue;
+        }
+        const PathStep from{s.t.pixelX(piece->first.x), s.t.pixelY(piece->first.y)};
+        const PathStep to{s.t.pixelX(piece->second.x), s.t.pixelY(piece->second.y)};
+        if (!penDown || from != penAt)
+            path.moveTo(from.x, from.y);
+        path.lineTo(to.x, to.y);
+        penAt = to;
+        penDown = true;
+    }
+}
+
+// A dash pattern starts again with every segment, so only a solid line may
+// be reduced to a few segments per pixel column.
+void drawLine(const DiagramScene& s)
+{
+    if (s.diagram.penStyle != psSolid) {
+        tracePolyline(s, s.canvas);
+        return;
+    }
+    ColumnReducer path;
+    tracePolyline(s, path);
     replay(s.canvas, path.finish());
 }
 

@@ -51,5 +51,5 @@ TEST(NumberText, ParsesWholeTextsOnly)
     EXPECT_EQ(parseInteger("42"), 42);
     EXPECT_FALSE(parseInteger("4.2"));
     EXPECT_EQ(conversionError("abc"), "'abc' is not a valid floating point value");
-    EXPECT_EQ(integerConversionError("1.5"), "'1.5' is not a valid integer value");
+    EXPECT_EQ(integerConversionError("4.5"), "'4.5' is not a valid integer value");
 }

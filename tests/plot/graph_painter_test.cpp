@@ -197,13 +197,13 @@ TEST(PaintGraph, MarksOnAPixelAlreadyMarkedAreNotDrawnAgain)
     struct Case {
         diagramStyle style;
         std::vector<double> x;
-        std::size_t ellipses;
+        std::size_t marks;  // discs or circles, bars or rods
     };
     // Fixed axes 0 … 10: 30 pixels per unit; 5 and 5.001 share a pixel.
     const std::vector<Case> cases = {
-        {dsPoint, {5, 5.001, 7, 5, 5.001}, 2},
-        {dsCircle, {5, 5.001, 7}, 2},
+        {dsPoint, {5, 5.001, 7, 5, 5.001}, 2}, {dsCircle, {5, 5.001, 7}, 2},
         {dsCircle, {5, 7, 5.001}, 3},  // a white circle on top hides part of the one before
+        {dsComb, {5, 7, 5.001, 5}, 2},         {dsRodOnAxisX, {5, 7, 5.001}, 2},
     };
     for (const Case& k : cases) {
         Graph2D g = oneSeries(k.x, std::vector<double>(k.x.size(), 5.0), k.style);
@@ -211,13 +211,15 @@ TEST(PaintGraph, MarksOnAPixelAlreadyMarkedAreNotDrawnAgain)
         fixAxis(g.active().axisY, 0, 10, 1);
         RecordingCanvas c;
         paintGraph(g, c);
-        EXPECT_EQ(c.ellipses.size(), k.ellipses) << k.style;
-        EXPECT_EQ(c.ellipses.front().left, 199);  // (px − w, py − w, px + w + 1, py + w + 1)
-        EXPECT_EQ(c.ellipses.front().bottom, 202);
+        EXPECT_EQ(c.ellipses.size() + linesIn(c, red).size(), k.marks) << k.style;
+        if (k.style == dsPoint || k.style == dsCircle) {
+            EXPECT_EQ(c.ellipses.front().left, 199);  // (px − w, py − w, px + w + 1, py + w + 1)
+            EXPECT_EQ(c.ellipses.front().bottom, 202);
+        }
     }
 }
 
-TEST(PaintGraph, ALongLineIsDrawnWithAFewStepsPerPixelColumn)
+TEST(PaintGraph, ALongSolidLineIsReducedPerPixelColumnADashedOneIsNot)
 {
     std::vector<double> x(100000), y(100000);
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -230,6 +232,11 @@ TEST(PaintGraph, ALongLineIsDrawnWithAFewStepsPerPixelColumn)
     const auto lines = linesIn(c, red);
     EXPECT_LE(lines.size(), 4u * 301u);  // into the column, then first, lowest, highest, last
     EXPECT_GE(lines.size(), 300u);
+
+    g.setPenStyle(1, 0);  // dashes restart with each segment: every one is drawn
+    RecordingCanvas dashed;
+    paintGraph(g, dashed);
+    EXPECT_EQ(linesIn(dashed, red).size(), x.size() - 1);
 }
 
 TEST(PaintGraph, InvisibleSeriesAreNotDrawn)

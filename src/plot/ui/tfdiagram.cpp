@@ -13,12 +13,14 @@
 
 #include "app/ui/desktop_folders.h"
 #include "app/ui/message_boxes.h"
+#include "common/number_text.h"
 #include "diffraction/radiation.h"
 #include "plot/diagram_config.h"
 #include "plot/diagram_keys.h"
 #include "plot/diagram_texts.h"
-#include "plot/ui/diagram_dialogs.h"
 #include "plot/ui/plot_overlays.h"
+#include "plot/ui/tfaxisprm.h"
+#include "plot/ui/tfdiagramprop.h"
 #include "plot/ui/tfrlistbox.h"
 #include "plot/window_layout.h"
 
@@ -455,7 +457,8 @@ void TFdiagram::graphTitle()
 
 void TFdiagram::diagramProperties()
 {
-    showDiagramProperties(this, graph);
+    TFdiagramprop dialog(this, graph);
+    dialog.exec();
 }
 
 void TFdiagram::publication()
@@ -479,11 +482,22 @@ void TFdiagram::axisYParameters()
         axisParameters(graph->active().axisY);
 }
 
+// The dialog accepts only numbers, so its fields read back as they are.
 void TFdiagram::axisParameters(TAxis& axis)
 {
-    if (!askAxisParameters(this, axis))
+    TFaxisprm dialog(this);
+    dialog.Emin->setText(QString::fromStdString(float2str(axis.min)));
+    dialog.Estep->setText(QString::fromStdString(float2str(axis.step)));
+    dialog.Emax->setText(QString::fromStdString(float2str(axis.max)));
+    dialog.Etitle->setText(QString::fromStdString(axis.title));
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const auto number = [](const QLineEdit* field) { return parseNumber(field->text().toStdString()).value_or(0); };
+    axis.min = number(dialog.Emin);
+    axis.step = number(dialog.Estep);
+    axis.max = number(dialog.Emax);
     axis.mode = 1;
+    axis.title = dialog.Etitle->text().toStdString();
     repaintGraph();
 }
 

@@ -15,7 +15,9 @@
 
 #include "plot/ui/plot_drag.h"
 #include "plot/ui/plot_overlays.h"
+#include "plot/ui/tfaxisprm.h"
 #include "plot/ui/tfdiagram.h"
+#include "plot/ui/tfdiagramprop.h"
 #include "plot/ui/tfrlistbox.h"
 #include "support/modal_answers.h"
 #include "support/qt_printers.h"
@@ -209,6 +211,57 @@ TEST_F(DiagramWindow, KeysSelectAndRestyleOneSeries)
     QTest::keyClicks(w, "c");
     EXPECT_NE(w->graph->getColor(0), clBlack);
     EXPECT_EQ(w->FrListBox->items()[0]->color(), w->graph->getColor(0));
+}
+
+// Answers the next modal dialog of type T once it is shown.
+template <typename T> void answerDialog(std::function<void(T&)> answer)
+{
+    QTimer::singleShot(50, [answer] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        answer(*dialog);
+    });
+}
+
+TEST_F(DiagramWindow, AxisParametersFixTheAxisUntilReset)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 7.3}, {0, 1}, "a");
+    w->graph->toImage();  // automatic limits, 0 … 8 on any plot this wide
+    const TAxis& axis = w->graph->active().axisX;
+    ASSERT_EQ(std::tie(axis.min, axis.max), std::make_tuple(0.0, 8.0));
+    const QString automatic = QString("0 %1 8").arg(axis.step);
+    QString shown;
+    answerDialog<TFaxisprm>([&](TFaxisprm& dialog) {
+        shown = dialog.Emin->text() + " " + dialog.Estep->text() + " " + dialog.Emax->text();
+        dialog.Emin->setText("2");
+        dialog.Estep->setText("0.5");
+        dialog.Emax->setText("4");
+        dialog.Etitle->setText("r [A]");
+        dialog.Bok->click();
+    });
+    w->findChild<QAction*>("MIaxisX")->trigger();
+    EXPECT_EQ(shown, automatic);
+    EXPECT_EQ(std::tie(axis.min, axis.step, axis.max, axis.mode), std::make_tuple(2.0, 0.5, 4.0, 1));
+    EXPECT_EQ(axis.title, "r [A]");
+    w->findChild<QAction*>("MIaxesReset")->trigger();
+    EXPECT_EQ(axis.mode, 0);
+}
+
+TEST_F(DiagramWindow, DiagramPropertiesListTheSeries)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1}, {0, 1}, "a");
+    addSeries(*w, {0, 1}, {1, 0}, "b");
+    std::size_t rows = 0;
+    answerDialog<TFdiagramprop>([&](TFdiagramprop& dialog) {
+        rows = dialog.rows.size();
+        dialog.rows[1]->Etitle->setText("renamed");
+        dialog.Bok->click();
+    });
+    w->findChild<QAction*>("MIdiagramProperties")->trigger();
+    EXPECT_EQ(rows, 2u);
+    EXPECT_EQ(w->FrListBox->items()[1]->text(), "renamed");
 }
 
 class ShownDiagram : public DiagramWindow {
