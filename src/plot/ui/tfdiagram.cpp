@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -95,7 +96,10 @@ TFdiagram::TFdiagram(QWidget* owner) : QWidget(owner, Qt::Window), yTransform(IR
     splitter_->addWidget(graph);
     splitter_->addWidget(Memo);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({kPanelWidth, 764 - kPanelWidth - kMemoWidth, kMemoWidth});
+    // The panel is wide enough to show the three page tabs in the user's font.
+    const int panelWidth = std::max(kPanelWidth, PCpanel->tabBar()->sizeHint().width() + 2);
+    Panel->setMinimumWidth(panelWidth);
+    splitter_->setSizes({panelWidth, 764 - panelWidth - kMemoWidth, kMemoWidth});
     splitter_->handle(1)->setObjectName("SplitterL");
     splitter_->handle(2)->setObjectName("SplitterR");
     Panel->hide();

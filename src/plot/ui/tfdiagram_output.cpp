@@ -27,6 +27,21 @@ constexpr QSize kPrintedWindow(1000, 708);
 const QStringList kImageFilters = {"GIF Image (*.gif)", "Portable Network Graphics (*.png)", "JPEG Image File (*.jpg)",
                                    "Bitmaps (*.bmp)", "Enhanced Metafiles (*.emf)"};
 
+// The printout is laid out in the dots of a 600 dpi printer, whatever the
+// printer's resolution, so that the fixed offsets of the log columns and the
+// width of the colour strokes keep their size on paper. Returns the page
+// size in those dots; the font keeps its size in points.
+QSize usePrinterDots(QPainter& painter, int resolution, QSize page)
+{
+    constexpr double kDotsPerInch = 600;
+    const double scale = resolution / kDotsPerInch;
+    QFont font = painter.font();
+    font.setPixelSize(static_cast<int>(QFontInfo(font).pointSizeF() * kDotsPerInch / 72 + 0.5));
+    painter.setFont(font);
+    painter.scale(scale, scale);
+    return {static_cast<int>(page.width() / scale), static_cast<int>(page.height() / scale)};
+}
+
 // The log's lines in columns below the picture, each series' title line with
 // a stroke in the series' colour.
 void printLog(QPainter& painter, const QStringList& lines, const Graph2D& graph, const PrintMetrics& metrics)
@@ -68,12 +83,13 @@ void TFdiagram::print(QPrinter& printer)
     QPainter painter;
     bool printed = painter.begin(&printer);
     if (printed) {
-        const WindowRect area = printPictureRect(printer.height(), width(), height());
+        const QSize page = usePrinterDots(painter, printer.resolution(), QSize(printer.width(), printer.height()));
+        const WindowRect area = printPictureRect(page.height(), width(), height());
         painter.drawImage(QRect(area.left, area.top, area.width, area.height), picture);
         if (!Memo->isHidden()) {
             const QFontMetrics metrics = painter.fontMetrics();
             printLog(painter, Memo->toPlainText().split('\n'), *graph,
-                     {printer.width(), area.height, metrics.height(), metrics.horizontalAdvance("** Title:")});
+                     {page.width(), area.height, metrics.height(), metrics.horizontalAdvance("** Title:")});
         }
         printed = painter.end();
     }
