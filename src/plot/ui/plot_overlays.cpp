@@ -43,14 +43,12 @@ void DistanceOverlay::start(const QImage& snapshot, QPoint press)
 {
     snapshot_ = snapshot;
     press_ = press;
-    moved_ = false;
 }
 
 void DistanceOverlay::moveTo(QPoint cursor, const std::array<std::string, 2>& texts)
 {
     cursor_ = cursor;
     texts_ = {QString::fromStdString(texts[0]), QString::fromStdString(texts[1])};
-    moved_ = true;
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -67,8 +65,6 @@ void DistanceOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, snapshot_);
-    if (!moved_)
-        return;
     const QPoint one(1, 1);
     painter.setPen(QPen(Qt::white, 2));
     painter.drawLine(press_ - one, cursor_ - one);
@@ -85,10 +81,9 @@ void DistanceOverlay::paintEvent(QPaintEvent*)
     const int w = std::max(metrics.horizontalAdvance(texts_[0]), metrics.horizontalAdvance(texts_[1]));
     const int left = static_cast<int>((cursor_.x() + press_.x() - w) * 0.5);
     const int top = static_cast<int>((cursor_.y() + press_.y()) * 0.5 + 5);
-    const int lineHeight = metrics.boundingRect("0").height();
     painter.setPen(Qt::black);
-    painter.drawText(QRect(left, top, w, lineHeight), Qt::AlignLeft | Qt::AlignTop, texts_[0]);
-    painter.drawText(QRect(left, top + lineHeight, w, lineHeight), Qt::AlignLeft | Qt::AlignTop, texts_[1]);
+    painter.drawText(left, top + metrics.ascent(), texts_[0]);
+    painter.drawText(left, top + metrics.height() + metrics.ascent(), texts_[1]);
 }
 
 }  // namespace grainex::ui

@@ -22,9 +22,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The plot as it was when the measurement started, with a line from the press
-// point to the cursor, a lime dot at the press point, a red dot at the cursor
-// and the distances Δx and Δy beside the middle of the line.
+// The plot as it was when the measurement started (shown from the first move
+// of the cursor on), with a line from the press point to the cursor, a lime dot at the press point, a red dot at the
+// cursor and the distances Δx and Δy beside the middle of the line.
 class DistanceOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +42,6 @@ private:
     QPoint press_;
     QPoint cursor_;
     std::array<QString, 2> texts_;
-    bool moved_ = false;
 };
 
 }  // namespace grainex::ui

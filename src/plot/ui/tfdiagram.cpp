@@ -1,6 +1,5 @@
 #include "plot/ui/tfdiagram.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>

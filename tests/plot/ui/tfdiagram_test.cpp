@@ -12,6 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "plot/ui/plot_drag.h"
 #include "plot/ui/plot_overlays.h"
@@ -190,8 +193,8 @@ TEST_F(DiagramWindow, MenuEntryCaptionAndChildEntries)
     last->close();
 }
 
-// Keys go to the window; a digit without such a series selects none and
-// makes the letters do nothing.
+// Keys typed on the plot reach the window; a digit without such a series
+// selects none and makes the letters do nothing.
 TEST_F(DiagramWindow, KeysSelectAndRestyleOneSeries)
 {
     TFdiagram* w = window();
@@ -199,16 +202,16 @@ TEST_F(DiagramWindow, KeysSelectAndRestyleOneSeries)
         addSeries(*w, {0, 1}, {1, 2}, title);
     w->graph->setPenWidth(3, 0);
     w->graph->setDiagramStyle(dsLineCircle, 0);
-    QTest::keyClicks(w, "7csw");
+    QTest::keyClicks(w->graph, "7csw");
     EXPECT_EQ(w->windowTitle(), "-1");
     EXPECT_EQ(w->graph->getPenWidth(0), 3u);
     EXPECT_EQ(w->graph->getColor(0), clBlack);
 
-    QTest::keyClicks(w, "0ws");
+    QTest::keyClicks(w->graph, "0ws");
     EXPECT_EQ(w->windowTitle(), "0");
     EXPECT_EQ(w->graph->getPenWidth(0), 1u);
     EXPECT_EQ(w->graph->getStyle(0), dsLine);
-    QTest::keyClicks(w, "c");
+    QTest::keyClicks(w->graph, "c");
     EXPECT_NE(w->graph->getColor(0), clBlack);
     EXPECT_EQ(w->FrListBox->items()[0]->color(), w->graph->getColor(0));
 }
@@ -530,6 +533,12 @@ TEST_F(DiagramWindow, PrintsPictureAndLogIntoAPdf)
     const std::string pdf = fileText(folder_ / "plot.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_GT(pdf.size(), 1000u);
+    EXPECT_EQ(w->size(), before);
+
+    ModalAnswers answers;
+    printer.setOutputFileName(text(folder_ / "no such folder" / "plot.pdf"));
+    w->print(printer);
+    EXPECT_EQ(answers.texts, QStringList{"jest problem z drukarką !"});
     EXPECT_EQ(w->size(), before);
 }
 
