@@ -88,7 +88,7 @@ std::string denoisedTitle(std::string_view filterName, int halfWidth)
 void writeDenoised(std::ostream& out, const XYSeries& series)
 {
     for (std::size_t i = 0; i < series.size(); ++i)
-        out << num6(series.x[i]) << '\t' << num6(series.y[i]) << '\n';
+        out << num6(series.x[i]) << '\t' << num6(series.y[i]) << "\r\n";
 }
 
 bool saveDenoised(const std::filesystem::path& path, const XYSeries& series, std::string& error)

@@ -52,7 +52,8 @@ XYSeries denoisedSeries(const XYSeries& data, int halfWidth, SmoothingKernel ker
 // "denoised data, <filter>, kernel size=<2N + 1>".
 std::string denoisedTitle(std::string_view filterName, int halfWidth);
 
-// One "x<TAB>y<LF>" line per point, numbers in the %g notation.
+// One "x<TAB>y" line per point, numbers in the %g notation, CR LF ends as
+// every text file of the program.
 void writeDenoised(std::ostream& out, const XYSeries& series);
 // Writes the file whole or leaves it as it was; false with the reason in error.
 bool saveDenoised(const std::filesystem::path& path, const XYSeries& series, std::string& error);

@@ -25,6 +25,11 @@ inline std::string defaultNumText(double value)
     return fmtG(value, 15);
 }
 
+// The platform's exponent format: a mantissa of `significant` digits
+// (d.dd for 3), "E", the exponent's sign and at least `exponentDigits`
+// digits, for example 1.23E-004.
+std::string fmtExponent(double value, int significant, int exponentDigits);
+
 // A whole text as a finite floating value; blanks around the number are allowed.
 std::optional<double> parseNumber(std::string_view text);
 // A whole text as a decimal integer; blanks around the number are allowed.

@@ -151,10 +151,10 @@ TEST(DenoiseTexts, HalfWidthIsAWholeNumberInRange)
     }
 }
 
-TEST(DenoiseTexts, SavedLinesHaveSixSignificantDigitsTabAndLineFeed)
+TEST(DenoiseTexts, SavedLinesHaveSixSignificantDigitsTabAndCrLf)
 {
     const XYSeries series{{1.0, 12.3456789, -0.000012345678}, {2.5, 1e7, 123456789.0}};
     std::ostringstream out;
     writeDenoised(out, series);
-    EXPECT_EQ(out.str(), "1\t2.5\n12.3457\t1e+07\n-1.23457e-05\t1.23457e+08\n");
+    EXPECT_EQ(out.str(), "1\t2.5\r\n12.3457\t1e+07\r\n-1.23457e-05\t1.23457e+08\r\n");
 }
