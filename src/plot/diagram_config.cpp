@@ -18,9 +18,4 @@ void writeDiagramWindowSize(IniFile& ini, DiagramWindowSize size)
     ini.writeInteger("aux", "gh", size.height);
 }
 
-std::string readConversionScript(const IniFile& ini)
-{
-    return ini.readString("aux", "convappscr", "");
-}
-
 }  // namespace grainex

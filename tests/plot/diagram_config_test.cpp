@@ -24,11 +24,5 @@ TEST(DiagramConfig, WindowSizeDefaultsPerKeyAndWritesBack)
     EXPECT_EQ(readDiagramWindowSize(ini), (DiagramWindowSize{1024, 700}));
 }
 
-TEST(DiagramConfig, ConversionScriptHasNoDefault)
-{
-    EXPECT_EQ(readConversionScript(iniOf("")), "");
-    EXPECT_EQ(readConversionScript(iniOf("[aux]\r\nconvappscr=/opt/g/cpng.sh\r\n")), "/opt/g/cpng.sh");
-}
-
 }  // namespace
 }  // namespace grainex

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProcess>
 
+#include "app/settings_keys.h"
 #include "app/ui/desktop_folders.h"
 #include "app/ui/message_boxes.h"
 #include "plot/diagram_config.h"
@@ -131,7 +132,7 @@ void TFdiagram::convertImage(const QImage& picture, const QString& target)
 {
     IniFile ini;
     ini.load(configFilePath());
-    const QString script = QString::fromStdString(readConversionScript(ini));
+    const QString script = QString::fromStdString(readSettingsKeys(ini, firstStartPaths()).convAppScr);
     if (script.isEmpty() || !QFileInfo::exists(script)) {
         msgDlgErr(this,
                   "Error: Conversion script isn't defined or doesn't exist. Go to settings and assign proper file");
@@ -149,6 +150,9 @@ void TFdiagram::convertImage(const QImage& picture, const QString& target)
         return;
     }
     conversion.waitForFinished(-1);
+    if (conversion.exitStatus() != QProcess::NormalExit || conversion.exitCode() != 0)
+        msgDlgErr(this, "The conversion script failed: " + script + "\n" +
+                            QString::fromLocal8Bit(conversion.readAllStandardError()).trimmed());
 }
 
 }  // namespace grainex::ui

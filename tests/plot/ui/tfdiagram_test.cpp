@@ -505,9 +505,20 @@ TEST_F(SavedImage, OtherFormatsGoThroughTheConversionScript)
     TFdiagram* w = window();
     addSeries(*w, {0, 1}, {1, 2}, "a");
 
+    writeConfig("convappscr=" + (folder_ / "missing.sh").string() + "\r\n");
     save(*w, "plot", "Portable Network Graphics (*.png)");
     EXPECT_EQ(errors_, QStringList{"Error: Conversion script isn't defined or doesn't exist. Go to settings and "
                                    "assign proper file"});
+    errors_.clear();
+
+    const fs::path failing = folder_ / "failing.sh";
+    std::ofstream(failing) << "#!/bin/sh\necho 'convert: no decode delegate' >&2\nexit 1\n";
+    fs::permissions(failing, fs::perms::owner_all);
+    writeConfig("convappscr=" + failing.string() + "\r\n");
+    save(*w, "plot", "Portable Network Graphics (*.png)");
+    EXPECT_EQ(errors_, QStringList{"The conversion script failed: " + QString::fromStdString(failing.string()) +
+                                   "\nconvert: no decode delegate"});
+    errors_.clear();
 
     writeConfig("convappscr=" + script.string() + "\r\n");
     save(*w, "plot", "Portable Network Graphics (*.png)");
