@@ -1,8 +1,11 @@
 #include "common/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace grainex {
 namespace {
@@ -23,13 +26,106 @@ std::string_view withoutPlus(std::string_view text)
         text.remove_prefix(1);
     return text;
 }
+
+// %g with up to kFastDigits significant digits, computed from one scaling
+// by an exact power of ten: the product is correctly rounded, so its integer
+// rounding is the decimal rounding of the value unless the product lies within
+// its own rounding error of a tie. Those rare values, and magnitudes that need
+// a power of ten beyond 1e22, are left to the exact conversion (nullptr).
+constexpr int kFastDigits = 9;
+constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Products below 1e9 are off by at most 6e-8 from the exact value.
+constexpr double kTieMargin = 1e-6;
+
+bool scaledToDigits(double magnitude, int exponent10, int significant, double& scaled)
+{
+    const int k = significant - 1 - exponent10;
+    if (k > 22 || k < -22)
+        return false;
+    scaled = k >= 0 ? magnitude * kPow10[k] : magnitude / kPow10[-k];
+    return true;
+}
+
+char* writeExponent(char* out, int exponent10)
+{
+    *out++ = 'e';
+    *out++ = exponent10 < 0 ? '-' : '+';
+    int e = std::abs(exponent10);
+    if (e >= 100) {
+        *out++ = static_cast<char>('0' + e / 100);
+        e %= 100;
+    }
+    *out++ = static_cast<char>('0' + e / 10);
+    *out++ = static_cast<char>('0' + e % 10);
+    return out;
+}
+
+char* writeGFast(char* out, double value, int significant)
+{
+    const double magnitude = std::fabs(value);
+    // log10(2) · binary exponent is the decimal exponent or one below it.
+    int exponent10 = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+    double scaled = 0;
+    if (!scaledToDigits(magnitude, exponent10, significant, scaled))
+        return nullptr;
+    if (scaled >= kPow10[significant] && !scaledToDigits(magnitude, ++exponent10, significant, scaled))
+        return nullptr;
+    if (scaled < kPow10[significant - 1] || scaled >= kPow10[significant])
+        return nullptr;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < kTieMargin)
+        return nullptr;
+    auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (digits == static_cast<std::uint64_t>(kPow10[significant])) {
+        digits /= 10;
+        ++exponent10;
+    }
+    std::array<char, kFastDigits> d{};
+    for (int i = significant - 1; i >= 0; --i, digits /= 10)
+        d[i] = static_cast<char>('0' + digits % 10);
+    int kept = significant;  // %g drops the trailing zeros of the fraction
+    while (kept > 1 && d[kept - 1] == '0')
+        --kept;
+
+    if (value < 0)
+        *out++ = '-';
+    if (exponent10 < -4 || exponent10 >= significant) {
+        *out++ = d[0];
+        if (kept > 1) {
+            *out++ = '.';
+            out = std::copy(d.begin() + 1, d.begin() + kept, out);
+        }
+        return writeExponent(out, exponent10);
+    }
+    if (exponent10 < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent10 - 1, '0');
+        return std::copy(d.begin(), d.begin() + kept, out);
+    }
+    out = std::copy(d.begin(), d.begin() + exponent10 + 1, out);
+    if (kept > exponent10 + 1) {
+        *out++ = '.';
+        out = std::copy(d.begin() + exponent10 + 1, d.begin() + kept, out);
+    }
+    return out;
+}
 }  // namespace
+
+char* writeG(char* first, double value, int significant)
+{
+    if (significant >= 1 && significant <= kFastDigits && std::isfinite(value) && value != 0)
+        if (char* end = writeGFast(first, value, significant))
+            return end;
+    return std::to_chars(first, first + kGTextMax, value, std::chars_format::general, significant).ptr;
+}
 
 std::string fmtG(double value, int significant)
 {
-    std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, significant);
-    return std::string(buf.data(), res.ptr);
+    std::array<char, kGTextMax> buf{};
+    return std::string(buf.data(), writeG(buf.data(), value, significant));
 }
 
 std::optional<double> parseNumber(std::string_view text)

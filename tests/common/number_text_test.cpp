@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "common/number_text.h"
 
 using namespace grainex;
@@ -24,6 +28,42 @@ TEST(NumberText, FormatsLikePrintfG)
     };
     for (const auto& c : cases)
         EXPECT_EQ(fmtG(c.value, c.digits), c.text) << c.value;
+}
+
+// The node files are written with a scaled-integer shortcut of %g; it must
+// agree with C's conversion byte for byte, ties and carries included.
+TEST(NumberText, WritesExactlyWhatPrintfWrites)
+{
+    const auto printfG = [](double value, int digits) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        return std::string(text);
+    };
+    const double edges[] = {0.0,     -0.0,    2.5,      0.125,    1.0000005, 9.9999995, 999999.5, 0.000099999995,
+                            1e-5,    1e-4,    99999.95, 123456.5, 1e22,      1e23,      1e-300,   4.9e-324,
+                            1.7e308, -0.0625, 0.15,     1.45,     NAN,       INFINITY,  -INFINITY};
+    for (const double value : edges)
+        for (int digits = 1; digits <= 9; ++digits)
+            EXPECT_EQ(fmtG(value, digits), printfG(value, digits)) << value << " " << digits;
+
+    std::mt19937_64 random(20240607);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::uniform_int_distribution<int> digitCount(1, 9);
+    int mismatches = 0;
+    for (int i = 0; i < 200000; ++i) {
+        // Values with few decimals hit ties and carries more often than random bits.
+        double value = mantissa(random) * std::pow(10.0, exponent(random));
+        if (i % 2 == 0)
+            value = std::round(value * 1e4) / 1e4 + 0.00005;
+        if (i % 3 == 0)
+            value = -value;
+        const int digits = digitCount(random);
+        if (fmtG(value, digits) != printfG(value, digits) && ++mismatches < 5)
+            ADD_FAILURE() << value << " with " << digits << " digits: " << fmtG(value, digits) << " vs "
+                          << printfG(value, digits);
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(NumberText, ParsesWholeTextsOnly)
