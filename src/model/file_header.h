@@ -73,18 +73,18 @@ enum class HeaderGenerator { Sc, Bcc, Fcc, ZincBlende };
 struct HeaderRead {
     std::vector<std::string> logLines;  // for the message log, in reading order
     std::int32_t rows = 0;
-    std::int32_t cols = 0;              // only from a "sizeRC" tag
-    std::string latticeText;            // for the lattice-parameter field
+    std::int32_t cols = 0;    // only from a "sizeRC" tag
+    std::string latticeText;  // for the lattice-parameter field
     double lattPrm = 0;
-    std::string radiusText;             // for the size field
+    std::string radiusText;  // for the size field
     double radius = 0;
     std::string structureName;
-    std::int32_t shape = -1;            // 0 sphere, 1 cylinder, 2 cube; -1: other values change nothing
+    std::int32_t shape = -1;  // 0 sphere, 1 cylinder, 2 cube; -1: other values change nothing
     bool modified = false;
     std::string atomName1;
-    std::string atomName2;              // empty for one name
-    bool biatomic = false;              // selects "biatomic lattice"; the histogram is not monoatomic
-    std::uint64_t numOfAtoms = 0;       // also the histogram result's atom count
+    std::string atomName2;         // empty for one name
+    bool biatomic = false;         // selects "biatomic lattice"; the histogram is not monoatomic
+    std::uint64_t numOfAtoms = 0;  // also the histogram result's atom count
     HeaderGenerator generator = HeaderGenerator::ZincBlende;
 };
 

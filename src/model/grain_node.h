@@ -31,6 +31,7 @@ enum StructureCode : std::int32_t {
     kStructZincBlende = 4,
     kStructFromFile = 5,
     kStructSc = 6,
+    kStructDlPoly = 7,  // read from a DL_POLY configuration
 };
 
 // Shape codes.
@@ -82,6 +83,9 @@ bool sortByAtomName(const StGrainNode& a, const StGrainNode& b);
 // with ioPrecision significant digits, tab-separated. No line end.
 std::ostream& operator<<(std::ostream& out, const StGrainNode& node);
 std::string nodeText(const StGrainNode& node);
+// The node text form appended to out: files of a million atoms are written
+// through it without a string per node.
+void appendNodeText(std::string& out, const StGrainNode& node);
 
 // The grain parameters as shown in diagram descriptions and "Show current
 // parameters": lines joined by CR LF, no line end after the last one.
