@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -64,8 +65,12 @@ char* writeExponent(char* out, int exponent10)
 char* writeGFast(char* out, double value, int significant)
 {
     const double magnitude = std::fabs(value);
-    // log10(2) · binary exponent is the decimal exponent or one below it.
-    int exponent10 = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+    const auto biasedExponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);
+    if (biasedExponent == 0)  // subnormal
+        return nullptr;
+    // ⌊log10(2) · binary exponent⌋ (78913 / 2^18 ≈ log10 2) is the decimal
+    // exponent or one below it.
+    int exponent10 = ((biasedExponent - 1023) * 78913) >> 18;
     double scaled = 0;
     if (!scaledToDigits(magnitude, exponent10, significant, scaled))
         return nullptr;
@@ -73,11 +78,11 @@ char* writeGFast(char* out, double value, int significant)
         return nullptr;
     if (scaled < kPow10[significant - 1] || scaled >= kPow10[significant])
         return nullptr;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    auto digits = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(digits);
     if (std::fabs(fraction - 0.5) < kTieMargin)
         return nullptr;
-    auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    digits += fraction > 0.5 ? 1 : 0;
     if (digits == static_cast<std::uint64_t>(kPow10[significant])) {
         digits /= 10;
         ++exponent10;

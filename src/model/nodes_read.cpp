@@ -183,7 +183,7 @@ private:
     bool nextRecordLine(std::string_view& line)
     {
         while (lines_.next(line))
-            if (!FieldScanner(line).atEnd())
+            if ((!line.empty() && line[0] != ' ' && line[0] != '\t') || !FieldScanner(line).atEnd())
                 return true;
         return false;
     }
@@ -192,20 +192,21 @@ private:
     {
         const bool counted = format_ != NodesFormat::HeaderAndCoordinates;
         std::string_view line;
-        while (!counted || load_.nodes.size() < expected_) {
+        while (!counted || recordsRead_ < expected_) {
             if (!nextRecordLine(line)) {
                 if (counted)
-                    return failed("the file ends after " + std::to_string(load_.nodes.size()) + " of " +
+                    return failed("the file ends after " + std::to_string(recordsRead_) + " of " +
                                   std::to_string(expected_) + " atoms");
                 break;
             }
-            StGrainNode node;
-            if (!readRecord(line, node))
+            StGrainNode& node = load_.nodes.emplace_back();
+            if (!readRecord(line, node)) {
+                load_.nodes.pop_back();
                 return false;
+            }
             node.r = std::sqrt(calcRadius2(node.x, node.y, node.z));
             largestR_ = std::max(largestR_, node.r);
-            load_.nodes.push_back(std::move(node));
-            if (load_.nodes.size() % kProgressEvery == 0)
+            if (++recordsRead_ % kProgressEvery == 0)
                 host_.setProgress(static_cast<std::int64_t>(text_.size() - lines_.rest().size()));
         }
         return !load_.nodes.empty() || noAtoms();
@@ -245,14 +246,14 @@ private:
         nameField(nameLine, node);
         std::string_view line;
         if (!lines_.next(line))
-            return failed("the file ends before the coordinates of atom " + std::to_string(load_.nodes.size() + 1));
+            return failed("the file ends before the coordinates of atom " + std::to_string(recordsRead_ + 1));
         FieldScanner fields(line);
         if (!coordinates(fields, node))
             return failedAt("x, y, z expected");
         for (int i = 0; i < extraLinesPerAtom_; ++i)
             if (!lines_.next(line))
                 return failed("the file ends before the velocities or forces of atom " +
-                              std::to_string(load_.nodes.size() + 1));
+                              std::to_string(recordsRead_ + 1));
         return true;
     }
 
@@ -261,7 +262,7 @@ private:
         const auto name = fields.word();
         if (!name)
             return false;
-        node.atomName = std::string(*name);
+        node.atomName.assign(*name);
         node.elemIndex = elements_.indexOf(*name);
         return true;
     }
@@ -335,7 +336,7 @@ private:
     }
     bool failed()
     {
-        const std::string position = std::to_string(load_.nodes.size());
+        const std::string position = std::to_string(recordsRead_);
         host_.msgDlgErr("An error occurred during reading, propably wrong format on position " + position);
         host_.log("An error occurred during reading, no data loaded " + position);
         return false;
@@ -349,6 +350,7 @@ private:
     CalcHost& host_;
     NodesLoad load_;
     std::size_t expected_ = 0;
+    std::size_t recordsRead_ = 0;
     int extraLinesPerAtom_ = 0;
     double largestR_ = 0;
 };
