@@ -19,6 +19,8 @@ struct StGrainNode {
     // Field width and significant digits of a coordinate in the node text form.
     static inline std::int32_t ioWidth = 9;
     static inline std::int32_t ioPrecision = 6;
+
+    friend bool operator==(const StGrainNode&, const StGrainNode&) = default;
 };
 
 using NodeList = std::vector<StGrainNode>;
@@ -56,6 +58,8 @@ struct StGrainPrm {
     std::int32_t elemIndex2 = -1;
     std::uint64_t numOfAtoms = 0;
     std::uint64_t numOfAtomsA = 0;
+
+    friend bool operator==(const StGrainPrm&, const StGrainPrm&) = default;
 };
 
 inline double sqr(double v)

@@ -88,7 +88,11 @@ private:
         case NodesFormat::DlPoly:
             return readDlPolyPreamble();
         case NodesFormat::HeaderAndCoordinates:
-            return readHeaderPreamble() && skipLines(2);
+            // The line after the header (a tag and a value) and one more precede the coordinates.
+            if (!readHeaderPreamble())
+                return false;
+            skipLines(2);
+            return true;
         }
         return false;
     }
@@ -162,12 +166,11 @@ private:
         return true;
     }
 
-    bool skipLines(int count)
+    void skipLines(int count)
     {
         std::string_view line;
         for (int i = 0; i < count; ++i)
             lines_.next(line);
-        return true;
     }
 
     bool countedRecords(long long count)
@@ -320,6 +323,7 @@ private:
         prm.fileName = name_;
         if (format_ != NodesFormat::DlPoly)
             prm.structure = load_.generator->structureCode();
+        host_.setProgress(static_cast<std::int64_t>(text_.size()));
         host_.log("  *** data were loaded ***");
     }
 
