@@ -48,7 +48,8 @@ bool readNodesText(std::string_view text, NodesFormat format, const std::string&
                    const std::vector<std::string>& elementNames, CalcHost& host, NodesLoad& load);
 
 // Puts a load into the model: its nodes become the ideal list or the
-// modified one, its parameters and generator the model's.
+// modified one, its parameters and generator the model's; the grain-centre
+// atom is not known. Which list is current stays the caller's choice.
 void applyNodesLoad(NodesLoad&& load, GrainModel& model, bool intoModified);
 
 // A ".bap" pair file: the ideal model and the modified one, both loaded or

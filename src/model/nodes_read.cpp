@@ -50,11 +50,21 @@ private:
     std::int32_t lastIndex_ = -1;
 };
 
+// Editors on Windows may begin a text with the UTF-8 byte order mark.
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kMark.size()) == kMark)
+        text.remove_prefix(kMark.size());
+    return text;
+}
+
 class NodesReader {
 public:
     NodesReader(std::string_view text, NodesFormat format, const std::string& name, const StGrainPrm& current,
                 const std::vector<std::string>& elementNames, CalcHost& host)
-        : text_(text), lines_(text), format_(format), name_(name), elements_(elementNames), host_(host)
+        : text_(withoutByteOrderMark(text)), lines_(text_), format_(format), name_(name), elements_(elementNames),
+          host_(host)
     {
         load_.grainPrm = current;
     }
@@ -402,6 +412,7 @@ void applyNodesLoad(NodesLoad&& load, GrainModel& model, bool intoModified)
     (intoModified ? model.nodesMod : model.nodesIni) = std::move(load.nodes);
     model.grainPrm = std::move(load.grainPrm);
     model.generator = std::move(load.generator);
+    model.centerGNindex = -1;
 }
 
 bool openNodesPair(const std::string& name, const StGrainPrm& current, const std::vector<std::string>& elementNames,

@@ -257,7 +257,9 @@ TEST_F(NodesFileTest, SavesAndReadsThePairOfAModifiedModel)
     EXPECT_EQ(reading.lines()[0], "*** reading the file: " + name);
     EXPECT_EQ(reading.lines()[1], "#date: 07.06.2024, 10:11:12");
     GrainModel loaded;
+    loaded.centerGNindex = 0;
     applyNodesPair(std::move(pair), loaded);
+    EXPECT_EQ(loaded.centerGNindex, -1);
     EXPECT_EQ(nodeTexts(loaded.nodesIni), nodeTexts(sortedByName(model.nodesIni)));
     EXPECT_EQ(nodeTexts(loaded.nodesMod), nodeTexts(sortedByName(model.nodesMod)));
 
@@ -462,14 +464,18 @@ TEST_F(NodesFileTest, RefusesFilesCutAfterAnyLine)
     }
 }
 
-// No line fails for its length: a comment line of a megabyte is read past.
-TEST_F(NodesFileTest, ReadsPastAMegabyteLine)
+// No line fails for its length: a comment line of a megabyte is read past. A
+// byte order mark that editors put before the text is no part of it.
+TEST_F(NodesFileTest, ReadsPastAMegabyteLineAndAByteOrderMark)
 {
-    const std::string text = "1\n" + std::string(1 << 20, 'c') + "\nCu 1 2 3\n";
-    RecordingHost host;
-    NodesLoad loaded;
-    ASSERT_TRUE(readNodesText(text, NodesFormat::Xyz, "long.xyz", {}, elementNames(), host, loaded));
-    EXPECT_EQ(loaded.nodes.size(), 1u);
+    for (const std::string& text :
+         {"1\n" + std::string(1 << 20, 'c') + "\nCu 1 2 3\n", std::string("\xEF\xBB\xBF"
+                                                                          "1\r\ncomment\r\nCu 1 2 3\r\n")}) {
+        RecordingHost host;
+        NodesLoad loaded;
+        ASSERT_TRUE(readNodesText(text, NodesFormat::Xyz, "long.xyz", {}, elementNames(), host, loaded));
+        EXPECT_EQ(nodeText(loaded.nodes.at(0)), "Cu\t        1\t        2\t        3");
+    }
 }
 
 TEST(NodesFormat, ChoosesTheReaderByName)
