@@ -133,6 +133,21 @@ std::string fmtG(double value, int significant)
     return std::string(buf.data(), writeG(buf.data(), value, significant));
 }
 
+std::string fmtExponent(double value, int significant, int exponentDigits)
+{
+    std::array<char, 64> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific,
+                                   std::max(significant - 1, 0));
+    const std::string text(buf.data(), res.ptr);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos)
+        return text;                            // inf or nan
+    std::string exponent = text.substr(e + 2);  // digits after "e+" or "e-"
+    if (static_cast<int>(exponent.size()) < exponentDigits)
+        exponent.insert(0, static_cast<std::size_t>(exponentDigits) - exponent.size(), '0');
+    return text.substr(0, e) + "E" + text[e + 1] + exponent;
+}
+
 std::optional<double> parseNumber(std::string_view text)
 {
     text = withoutPlus(trimmed(text));
@@ -161,6 +176,13 @@ std::string conversionError(std::string_view text)
 {
     std::string message = "'";
     message.append(text).append("' is not a valid floating point value");
+    return message;
+}
+
+std::string integerConversionError(std::string_view text)
+{
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
     return message;
 }
 

@@ -66,6 +66,21 @@ TEST(NumberText, WritesExactlyWhatPrintfWrites)
     EXPECT_EQ(mismatches, 0);
 }
 
+// Mantissa d.dd, the exponent's sign always written, at least three exponent
+// digits, more when the exponent needs them.
+TEST(NumberText, ExponentFormatPadsTheExponent)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0012345, "1.23E-003"}, {0.0, "0.00E+000"},    {-98765.0, "-9.88E+004"},
+        {9.996, "1.00E+001"},     {1e-300, "1.00E-300"}, {1.5e-310, "1.50E-310"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fmtExponent(c.value, 3, 3), c.text) << c.value;
+}
+
 TEST(NumberText, ParsesWholeTextsOnly)
 {
     EXPECT_EQ(parseNumber(" 3.615 "), 3.615);
@@ -76,4 +91,5 @@ TEST(NumberText, ParsesWholeTextsOnly)
     EXPECT_EQ(parseInteger("42"), 42);
     EXPECT_FALSE(parseInteger("4.2"));
     EXPECT_EQ(conversionError("abc"), "'abc' is not a valid floating point value");
+    EXPECT_EQ(integerConversionError("4.5"), "'4.5' is not a valid integer value");
 }
