@@ -117,6 +117,37 @@ char* writeGFast(char* out, double value, int significant)
     }
     return out;
 }
+// Plain decimals ("-12.345") of at most 2^53 as a whole number and at most
+// 22 decimals are one division of two exact doubles, correctly rounded as the
+// full conversion rounds (Clinger's fast path; W. D. Clinger, "How to read
+// floating point numbers accurately", PLDI 1990). Nodes files hold millions
+// of them. Anything else is left to the full conversion (nothing).
+std::optional<double> plainDecimal(std::string_view text)
+{
+    constexpr int kMaxDigits = 19;  // below 2^64
+    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+    std::size_t i = text.front() == '-' ? 1 : 0;
+    const auto isDigit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    if (!isDigit(i))
+        return std::nullopt;
+    for (; isDigit(i); ++i, ++digits)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        if (!isDigit(++i))
+            return std::nullopt;
+        for (; isDigit(i); ++i, ++digits, ++decimals)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (i != text.size() || digits > kMaxDigits || mantissa > kExactLimit ||
+        static_cast<std::size_t>(decimals) >= kPow10.size())
+        return std::nullopt;
+    const double value = static_cast<double>(mantissa) / kPow10[static_cast<std::size_t>(decimals)];
+    return text.front() == '-' ? -value : value;
+}
+
 }  // namespace
 
 char* writeG(char* first, double value, int significant)
@@ -153,6 +184,8 @@ std::optional<double> parseNumber(std::string_view text)
     text = withoutPlus(trimmed(text));
     if (text.empty())
         return std::nullopt;
+    if (const auto value = plainDecimal(text))
+        return value;
     double value = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(value))

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -79,6 +82,60 @@ TEST(NumberText, ExponentFormatPadsTheExponent)
     };
     for (const auto& c : cases)
         EXPECT_EQ(fmtExponent(c.value, 3, 3), c.text) << c.value;
+}
+
+// Plain decimals take a shortcut; every text must read as the full
+// conversion reads it, to the last bit.
+TEST(NumberText, ReadsDecimalsExactlyAsTheFullConversion)
+{
+    const auto fullConversion = [](const std::string& text) {
+        double value = 0;
+        std::from_chars(text.data() + (text[0] == '+'), text.data() + text.size(), value);
+        return value;
+    };
+    const char* const edges[] = {"0",
+                                 "-0",
+                                 "-0.000",
+                                 "9007199254740993",
+                                 "9007199254740992",
+                                 "0.1",
+                                 "123456.7890123456",
+                                 "1.00000000000000000000001",
+                                 "0.0000000000000000000001",
+                                 "0.00000000000000000000001",
+                                 "18446744073709551617",
+                                 "+7.5",
+                                 "1e5",
+                                 "2.5E-3"};
+    for (const std::string text : edges) {
+        const auto value = parseNumber(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(fullConversion(text))) << text;
+    }
+    for (const char* notNumbers : {"1.", ".5", "-", "1.2.3", "12a", "-.5"})
+        EXPECT_EQ(parseNumber(notNumbers).has_value(), [&] {
+            double v = 0;
+            const std::string_view t(notNumbers);
+            const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+            return res.ec == std::errc() && res.ptr == t.data() + t.size();
+        }()) << notNumbers;
+
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<int> length(1, 20);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = i % 2 ? "-" : "";
+        const int whole = length(random), decimals = length(random) - 1;
+        for (int d = 0; d < whole; ++d)
+            text += static_cast<char>('0' + digit(random));
+        if (decimals > 0)
+            text += '.';
+        for (int d = 0; d < decimals; ++d)
+            text += static_cast<char>('0' + digit(random));
+        const auto value = parseNumber(text);
+        ASSERT_TRUE(value) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(fullConversion(text))) << text;
+    }
 }
 
 TEST(NumberText, ParsesWholeTextsOnly)
