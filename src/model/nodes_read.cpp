@@ -22,6 +22,9 @@ constexpr std::size_t kShortestRecord = 8;
 // Comment and title lines are kept up to this length.
 constexpr std::size_t kCommentLimit = 127;
 constexpr std::size_t kProgressEvery = 8192;
+// The largest distance to expect in a loaded model, per largest distance of
+// an atom from the centre: the diameter with a margin.
+constexpr double kMaxDistPerRadius = 2.02;
 
 bool contains(const std::string& name, const char* part)
 {
@@ -213,11 +216,14 @@ private:
                 break;
             }
             StGrainNode& node = load_.nodes.emplace_back();
-            if (!readRecord(line, node)) {
-                load_.nodes.pop_back();
+            if (!readRecord(line, node))
                 return false;
-            }
-            node.r = std::sqrt(calcRadius2(node.x, node.y, node.z));
+            // Every pair distance (at most 2 r), the largest one expected
+            // (2.02 r) and their squares must stay finite.
+            const double r2 = calcRadius2(node.x, node.y, node.z);
+            if (!std::isfinite(kMaxDistPerRadius * kMaxDistPerRadius * r2))
+                return failedAt("the atom lies too far from the centre");
+            node.r = std::sqrt(r2);
             largestR_ = std::max(largestR_, node.r);
             if (++recordsRead_ % kProgressEvery == 0)
                 host_.setProgress(static_cast<std::int64_t>(text_.size() - lines_.rest().size()));
@@ -313,7 +319,7 @@ private:
         }
         if (format_ == NodesFormat::HeaderAndCoordinates)
             host_.log("size= " + std::to_string(header().rows) + ", i= " + std::to_string(count));
-        prm.maxDist = 2.02 * largestR_;
+        prm.maxDist = kMaxDistPerRadius * largestR_;
 
         // Stable: the atoms of one element keep the order of the file.
         NodeList& nodes = load_.nodes;

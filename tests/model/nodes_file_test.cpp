@@ -413,6 +413,7 @@ TEST_F(NodesFileTest, RefusesDamagedFilesAndLeavesTheLoadAlone)
         {"nan.xyz", "line 4: a record needs a name and x, y, z", 1},
         {"two_columns.xyz", "line 4: a record needs a name and x, y, z", 1},
         {"split_record.xyz", "line 4: a record needs a name and x, y, z", 1},
+        {"far_atom.xyz", "line 4: the atom lies too far from the centre", 1},  // found by fuzzing
         {"no_layer.hcp", "line 11: a record needs a name, x, y, z and the layer", 0},
         {"CONFIG_levcfg3", "line 2: levcfg must be 0, 1 or 2", 0},
         {"REVCON_no_cell", "line 4: the cell vectors cannot be read", 0},
