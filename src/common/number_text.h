@@ -1,6 +1,7 @@
 #pragma once
 // Numbers as text, always in the classic "C" notation ("." decimal separator)
 // whatever the user's locale: one helper per format used by the program.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@ namespace grainex {
 
 // C's %.{significant}g.
 std::string fmtG(double value, int significant);
+// The same text written at first, which has room for kGTextMax characters
+// (significant from 1 to 17); returns the end of the text.
+inline constexpr std::size_t kGTextMax = 32;
+char* writeG(char* first, double value, int significant);
 // The default notation of text streams and files: %g, 6 significant digits.
 inline std::string num6(double value)
 {
