@@ -147,6 +147,9 @@ public:
     int activeIndex() const { return active_; }
     std::vector<TSubGraph>& subGraphs() { return subGraphs_; }
     const std::vector<TSubGraph>& subGraphs() const { return subGraphs_; }
+    // Whether the active index names an existing panel (not so before the
+    // first insertion and after divideGraph).
+    bool hasActive() const;
     // The active panel; the control must have one.
     TSubGraph& active();
     const TSubGraph& active() const;
@@ -158,6 +161,11 @@ public:
     Transformation currentTransformation;
 
 private:
+    void appendDiagram(const double* x, const double* y, int n);
+    // The indexed series of the active panel; null when there is none.
+    TSingleDiagram* diagram(int index);
+    const TSingleDiagram* diagram(int index) const;
+
     std::vector<TSubGraph> subGraphs_;
     int active_ = -1;
     int rows_ = 1;

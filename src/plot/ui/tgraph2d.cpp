@@ -1,0 +1,48 @@
+#include "plot/ui/tgraph2d.h"
+
+#include <QPainter>
+
+#include "plot/ui/qt_canvas.h"
+
+namespace grainex::ui {
+
+TGraph2D::TGraph2D(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(250, 250);
+    resizeControl(width(), height());
+    events.onGraphTitleChange = [this] { emit graphTitleChanged(); };
+    events.onDiagramTitleChange = [this](int index) { emit diagramTitleChanged(index); };
+    events.onDiagramColorChange = [this](int index) { emit diagramColorChanged(index); };
+    events.onAfterInsertData = [this] { emit afterInsertData(); };
+    events.onRemoveDiagram = [this] { emit diagramRemoved(); };
+    events.onPaint = [this] { emit painted(); };
+}
+
+QImage TGraph2D::toImage()
+{
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    renderGraph(*this, painter, size());
+    return image;
+}
+
+void TGraph2D::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    renderGraph(*this, painter, size());
+}
+
+void TGraph2D::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    resizeControl(width(), height());
+}
+
+void TGraph2D::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+}  // namespace grainex::ui
