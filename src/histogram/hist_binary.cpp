@@ -9,9 +9,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "common/output_file.h"
 #include "histogram/hist_files.h"
 #include "histogram/hist_messages.h"
-#include "histogram/hist_output.h"
 
 namespace grainex {
 namespace {
@@ -32,12 +32,12 @@ template <typename T> void toLittleEndian(char* bytes)
         std::reverse(bytes, bytes + sizeof(T));
 }
 
-template <typename T> void append(std::string& out, T value)
+template <typename T> void put(std::ostream& out, T value)
 {
     std::array<char, sizeof(T)> bytes;
     std::memcpy(bytes.data(), &value, sizeof(T));
     toLittleEndian<T>(bytes.data());
-    out.append(bytes.data(), bytes.size());
+    out.write(bytes.data(), bytes.size());
 }
 
 template <typename T> T take(const char* bytes)
@@ -50,29 +50,26 @@ template <typename T> T take(const char* bytes)
     return value;
 }
 
-void appendBlock(std::string& out, const StDataGeneric<double>& values)
+void putBlock(std::ostream& out, const StDataGeneric<double>& values)
 {
     for (const double value : values)
-        append(out, value);
+        put(out, value);
 }
 
-std::string binaryImage(const StResPdh& pdh, const StGrainPrm& grainPrm)
+void writeBinary(std::ostream& out, const StResPdh& pdh, const StGrainPrm& grainPrm)
 {
-    std::string out;
-    out.reserve(kHeadSize + (1 + pdh.hist.size()) * (kTagSize + 8 * pdh.nbins()));
-    append<std::uint32_t>(out, 0);
-    append(out, static_cast<std::uint32_t>(pdh.nbins()));
-    append(out, static_cast<std::uint32_t>(pdh.hist.size()));
-    append(out, grainPrm.lattPrm);
-    append<std::uint8_t>(out, grainPrm.biatomic ? 1 : 0);
-    append(out, pdh.binWidth);
-    out += kDistanceTag;
-    appendBlock(out, pdh.distances);
+    put<std::uint32_t>(out, 0);
+    put(out, static_cast<std::uint32_t>(pdh.nbins()));
+    put(out, static_cast<std::uint32_t>(pdh.hist.size()));
+    put(out, grainPrm.lattPrm);
+    put<std::uint8_t>(out, grainPrm.biatomic ? 1 : 0);
+    put(out, pdh.binWidth);
+    out << kDistanceTag;
+    putBlock(out, pdh.distances);
     for (std::size_t k = 0; k < pdh.hist.size(); ++k) {
-        out += histogramTag(k);
-        appendBlock(out, pdh.hist[k]);
+        out << histogramTag(k);
+        putBlock(out, pdh.hist[k]);
     }
-    return out;
 }
 
 // What the head of a binary file says.
@@ -159,13 +156,14 @@ std::nullopt_t readFailure(const std::string& name, const std::string& reason, C
 
 bool saveHistBinary(const std::string& name, const StResPdh& pdh, const StGrainPrm& grainPrm, CalcHost& host)
 {
-    AtomicFile file;
+    OutputFile file;
     std::string reason;
-    if (!openOutput(file, name, reason)) {
+    if (!file.open(name, reason)) {
         host.msgDlgErr(histmsg::openForWriting(name));
         return false;
     }
-    if (!commitOutput(file, binaryImage(pdh, grainPrm), reason)) {
+    writeBinary(file.stream(), pdh, grainPrm);
+    if (!file.commit(reason)) {
         host.log(reason);
         host.msgDlgErr(histmsg::writeFailed(name));
         return false;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "common/calc_host.h"
-#include "histogram/hist_header.h"
 #include "histogram/res_pdh.h"
+#include "model/file_header.h"
 #include "model/grain_node.h"
 
 namespace grainex {

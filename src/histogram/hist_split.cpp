@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "common/number_text.h"
+#include "common/output_file.h"
 #include "histogram/hist_files.h"
 #include "histogram/hist_messages.h"
-#include "histogram/hist_output.h"
 
 namespace grainex {
 namespace {
@@ -86,16 +86,17 @@ std::string absoluteName(const std::string& name)
 void saveSummary(const std::string& base, const std::array<std::string, kParts>& partFiles, CalcHost& host)
 {
     const std::string name = base + ".hsm";
-    AtomicFile file;
+    OutputFile file;
     std::string reason;
-    if (!openOutput(file, name, reason)) {
+    if (!file.open(name, reason)) {
         host.msgDlgErr(histmsg::openForWriting(name));
         return;
     }
     std::string text;
     for (const auto& part : partFiles)
         text += (text.empty() ? "" : kLineEnd) + absoluteName(part);
-    if (!commitOutput(file, text, reason)) {
+    file.stream() << text;
+    if (!file.commit(reason)) {
         host.log(reason);
         host.msgDlgErr(histmsg::writeFailed(name));
         return;
@@ -111,11 +112,11 @@ bool saveHistSep(const std::string& name, const StResPdh& pdh, const HistSaveMod
     const std::string ext = std::filesystem::path(name).extension().string();
     const std::string base = name.substr(0, name.size() - ext.size());
     std::array<std::string, kParts> partFiles;
-    std::array<AtomicFile, kParts> files;
+    std::array<OutputFile, kParts> files;
     std::string reason;
     for (std::size_t part = 0; part < kParts; ++part) {
         partFiles[part] = base + kPartNames[part].suffix + ext;
-        if (!openOutput(files[part], partFiles[part], reason)) {
+        if (!files[part].open(partFiles[part], reason)) {
             host.msgDlgErr("Error, couldn't open file for writing");
             host.log(" error during file writing");
             return false;
@@ -129,7 +130,8 @@ bool saveHistSep(const std::string& name, const StResPdh& pdh, const HistSaveMod
             if (!compact || pdh.hist[part][k] != 0)
                 texts[part].addLine(pdh.distances[k], pdh.hist[part][k]);
     for (std::size_t part = 0; part < kParts; ++part) {
-        if (!commitOutput(files[part], texts[part].finish(), reason)) {
+        files[part].stream() << texts[part].finish();
+        if (!files[part].commit(reason)) {
             host.log(reason);
             host.msgDlgErr(histmsg::writeFailed(partFiles[part]));
             return false;

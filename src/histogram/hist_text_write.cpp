@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "common/output_file.h"
 #include "common/text_table.h"
 #include "histogram/hist_files.h"
 #include "histogram/hist_messages.h"
-#include "histogram/hist_output.h"
 
 namespace grainex {
 namespace {
@@ -64,15 +64,16 @@ std::string headText(const StResPdh& pdh, const HistSaveModel& model, std::int32
 
 bool saveHistText(const std::string& name, const StResPdh& pdh, const HistSaveModel& model, CalcHost& host)
 {
-    AtomicFile file;
+    OutputFile file;
     std::string reason;
-    if (!openOutput(file, name, reason)) {
+    if (!file.open(name, reason)) {
         host.msgDlgErr(histmsg::openForWriting(name));
         return false;
     }
     std::int32_t rows = 0;
     const std::string table = tableText(pdh, contains(name, ".his"), rows);
-    if (!commitOutput(file, headText(pdh, model, rows) + table, reason)) {
+    file.stream() << headText(pdh, model, rows) << table;
+    if (!file.commit(reason)) {
         host.log(reason);
         host.msgDlgErr(histmsg::writeFailed(name));
         return false;
