@@ -243,7 +243,7 @@ std::optional<MeasuredCurve> importExperimentFromText(std::string_view text, Imp
     if (steps.skip >= lineCount)
         return std::nullopt;
     MeasuredCurve curve;
-    const std::size_t points = (lineCount - steps.skip - 1) / steps.nth + 1;
+    const std::size_t points = std::min((lineCount - steps.skip - 1) / steps.nth + 1, pointsTheBytesCanHold(text));
     curve.x.reserve(points);
     curve.y.reserve(points);
     if (!readImportPoints(text, lineCount, steps, curve, host) || curve.empty())

@@ -1,5 +1,6 @@
 #include "app/measured_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/number_text.h"
@@ -93,6 +94,11 @@ bool readPointCount(std::string_view line, double& count, std::string& error)
 
 }  // namespace
 
+std::size_t pointsTheBytesCanHold(std::string_view text)
+{
+    return text.size() / 4 + 1;
+}
+
 std::size_t numOfLines(std::string_view text)
 {
     TextLines lines(text);
@@ -112,8 +118,8 @@ bool readDATfile(std::string_view text, MeasuredCurve& curve, std::string& error
         return false;
     }
     MeasuredCurve read;
-    read.x.reserve(n);  // at most one a byte of the file
-    read.y.reserve(n);
+    read.x.reserve(std::min(n, pointsTheBytesCanHold(text)));
+    read.y.reserve(read.x.capacity());
     TextLines lines(text);
     std::string_view line;
     while (lines.next(line)) {

@@ -23,6 +23,10 @@ struct MeasuredCurve {
     bool empty() const { return x.empty(); }
 };
 
+// The most points a text of this size can hold: x, a blank, y and a line end
+// take four bytes at least. Room reserved for points never exceeds it.
+std::size_t pointsTheBytesCanHold(std::string_view text);
+
 // The number of lines that are not empty (a line of blanks is not empty).
 std::size_t numOfLines(std::string_view text);
 
