@@ -39,7 +39,8 @@ bool readDATfile(std::string_view text, MeasuredCurve& curve, std::string& error
 // (truncated to a whole number), line 2 is a comment, and the points follow, x
 // then y, one a line; lines without fields are passed over and lines after the
 // last point are not read. False, with the reason in error, when the count is 0
-// or negative or the file holds fewer points than it announces.
+// or negative, a point's line lacks x or y or holds text in their place, or
+// the file holds fewer points than it announces.
 bool readXYZfile(std::string_view text, MeasuredCurve& curve, std::string& error);
 
 // The characters after the last "." of name; empty when it has none.
