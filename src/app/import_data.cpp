@@ -87,7 +87,7 @@ constexpr const char* kNegativeHeader = "Skip n lines: the number of lines must 
 bool readImportPoints(std::string_view text, std::size_t lineCount, ImportSteps steps, MeasuredCurve& curve,
                       CalcHost& host)
 {
-    ImportCursor cursor(text);
+    ImportCursor cursor(withoutByteOrderMark(text));
     for (std::size_t k = 0; k < steps.skip; ++k)
         cursor.skipLine();
     for (std::size_t i = steps.skip;; i += steps.nth) {
@@ -210,7 +210,7 @@ long long previewLength(std::string_view text)
 std::vector<std::string> previewLines(std::string_view text, long long length)
 {
     std::vector<std::string> rows;
-    TextLines lines(text);
+    TextLines lines(withoutByteOrderMark(text));
     std::string_view line;
     while (static_cast<long long>(rows.size()) < length && lines.next(line)) {
         std::string& row = rows.emplace_back();

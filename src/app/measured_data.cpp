@@ -101,7 +101,7 @@ std::size_t pointsTheBytesCanHold(std::string_view text)
 
 std::size_t numOfLines(std::string_view text)
 {
-    TextLines lines(text);
+    TextLines lines(withoutByteOrderMark(text));
     std::string_view line;
     std::size_t count = 0;
     while (lines.next(line))
@@ -120,7 +120,7 @@ bool readDATfile(std::string_view text, MeasuredCurve& curve, std::string& error
     MeasuredCurve read;
     read.x.reserve(std::min(n, pointsTheBytesCanHold(text)));
     read.y.reserve(read.x.capacity());
-    TextLines lines(text);
+    TextLines lines(withoutByteOrderMark(text));
     std::string_view line;
     while (lines.next(line)) {
         FieldScanner fields(line);
@@ -133,7 +133,7 @@ bool readDATfile(std::string_view text, MeasuredCurve& curve, std::string& error
 
 bool readXYZfile(std::string_view text, MeasuredCurve& curve, std::string& error)
 {
-    TextLines lines(text);
+    TextLines lines(withoutByteOrderMark(text));
     std::string_view line;
     double count = 0;
     if (!lines.next(line)) {
@@ -172,7 +172,7 @@ std::string getExtension(std::string_view name)
 bool readExperimentalFile(std::string_view text, MeasuredCurve& curve, std::string& error)
 {
     MeasuredCurve read;
-    TextLines lines(text);
+    TextLines lines(withoutByteOrderMark(text));
     std::string_view line;
     while (lines.next(line) && beginsWithDigit(line)) {
         FieldScanner fields(line);

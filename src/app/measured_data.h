@@ -2,8 +2,8 @@
 // Measured curves: plain text files of x, y points as diffractometers and
 // other programs write them. The readers work on the file's bytes (see
 // common/text_lines.h): lines end in LF or CR LF, numbers are whole
-// blank-separated fields in the "C" notation, and a reader that fails leaves
-// its output as it was.
+// blank-separated fields in the "C" notation, a byte order mark before the
+// text is passed over, and a reader that fails leaves its output as it was.
 #include <cstddef>
 #include <filesystem>
 #include <optional>

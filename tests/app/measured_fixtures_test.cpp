@@ -92,6 +92,8 @@ TEST(MeasuredFixtures, EveryReaderReadsOrSaysWhy)
         {"empty.dat", fails("the file holds no data"), fails("the file is empty"), fails(kNoData),
          fails("number of lines is equal 0", "empty data set")},
         {"mixed_line_ends.dat", ok(4), ok(1), ok(2), ok(4)},
+        {"byte_order_mark.dat", ok(2), fails("the file holds 0 of the 1 points its first line announces"), ok(2),
+         ok(2)},
         {"mixed_line_ends.xyz", fails("line 1: x and y expected"), ok(4), fails(kWrongFormat),
          fails(kReadingError, "reading error  (probably number of columns) line 0")},
         {"truncated.dat", fails("line 3: x and y expected"), fails("line 3: x and y expected"), fails(kWrongFormat),
