@@ -1,6 +1,21 @@
 #include "app/settings_keys.h"
 
+#include "common/data_folders.h"
+
 namespace grainex {
+namespace {
+// The conversion script that comes with the program: beside it in the build
+// tree, else in the installed data folder; named beside the program when
+// neither holds it, so that Settings shows where it is looked for.
+std::filesystem::path defaultConversionScript(const std::filesystem::path& programFolder)
+{
+    std::error_code ec;
+    for (const auto& folder : {programFolder, installedDataFolder(programFolder)})
+        if (!folder.empty() && std::filesystem::is_regular_file(folder / "cpng.sh", ec))
+            return folder / "cpng.sh";
+    return programFolder / "cpng.sh";
+}
+}  // namespace
 
 SettingsKeys readSettingsKeys(const IniFile& ini, const FirstStartPaths& paths)
 {
@@ -16,7 +31,7 @@ SettingsKeys readSettingsKeys(const IniFile& ini, const FirstStartPaths& paths)
     readKey(ini, "aux", "showafterload", keys.showAfterLoad);
     readKey(ini, "aux", "pdhsepfiles", keys.pdhSepFiles);
     if (keys.convAppScr.empty())
-        keys.convAppScr = (paths.programFolder / "cpng.sh").string();
+        keys.convAppScr = defaultConversionScript(paths.programFolder).string();
     return keys;
 }
 

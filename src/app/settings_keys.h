@@ -22,7 +22,8 @@ struct SettingsKeys {
 };
 
 // A missing folder reads as the home folder, a missing engine as empty, and a
-// missing or empty conversion script as "cpng.sh" in the program folder.
+// missing or empty conversion script as the "cpng.sh" that comes with the
+// program (beside it, else in its installed data folder).
 SettingsKeys readSettingsKeys(const IniFile& ini, const FirstStartPaths& paths);
 // What OK stores: the six paths, in the dialog's order.
 void writeSettingsPaths(IniFile& ini, const SettingsKeys& keys);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/calc_settings.h"
+#include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
-#include "cli/output_file.h"
 #include "cli/output_kinds.h"
 #include "common/data_folders.h"
 #include "common/number_text.h"
@@ -96,7 +96,7 @@ BuildInputs buildInputs(const BuildOptions& options, const ElementTable& table)
 struct PlannedOutput {
     const OutputKind* kind;
     std::filesystem::path target;
-    std::unique_ptr<OutputFile> file;
+    std::unique_ptr<CheckedOutput> file;
 };
 
 // Opens every output asked for: an unwritable one ends the command before the
@@ -119,7 +119,7 @@ std::vector<PlannedOutput> plannedOutputs(const BuildOptions& options)
         planned.push_back({&kind, target, nullptr});
     }
     for (PlannedOutput& output : planned)
-        output.file = std::make_unique<OutputFile>(output.target);
+        output.file = std::make_unique<CheckedOutput>(output.target);
     return planned;
 }
 

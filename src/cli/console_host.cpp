@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "cli/exit_status.h"
-#include "cli/output_file.h"
+#include "common/output_file.h"
 
 namespace grainex::cli {
 namespace {

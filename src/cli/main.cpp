@@ -8,6 +8,9 @@
 #include "cli/command_line.h"
 #include "cli/console_host.h"
 #include "cli/exit_status.h"
+#ifdef GRAINEX_PLOT_COMMAND
+#include "cli/plot_command.h"
+#endif
 
 using namespace grainex::cli;
 
@@ -41,7 +44,10 @@ int run(int argc, char** argv)
     CLI::App app("grainex-cli: nanocrystal grain models, their pair distance histograms, diffraction "
                  "patterns and G(r)");
     app.require_subcommand(1);
-    const std::vector<CommandRunner> runners = {addBuildCommand(app)};
+    std::vector<CommandRunner> runners = {addBuildCommand(app)};
+#ifdef GRAINEX_PLOT_COMMAND
+    runners.push_back(addPlotCommand(app));
+#endif
     if (argc > 1 && !std::string(argv[1]).starts_with("-") && !isSubcommand(argv[1], runners)) {
         std::cerr << "ERROR: unknown subcommand '" << argv[1] << "'\n\n" << app.help();
         return kExitRefused;

@@ -5,7 +5,7 @@
 #include "diffraction/gr_text.h"
 #include "diffraction/pattern_text.h"
 #include "histogram/pdh_text.h"
-#include "model/xyz_writer.h"
+#include "model/nodes_file.h"
 
 namespace grainex::cli {
 namespace {

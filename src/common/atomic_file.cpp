@@ -104,6 +104,24 @@ protected:
         return traits_type::not_eof(c);
     }
     int sync() override { return drain() ? 0 : -1; }
+    // Seeking writes out the text held first: a header's size tag is filled
+    // in after the data that follow it.
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override
+    {
+        const pos_type failed(off_type(-1));
+        if (!(which & std::ios_base::out) || !drain())
+            return failed;
+        const int whence = direction == std::ios_base::beg   ? SEEK_SET
+                           : direction == std::ios_base::cur ? SEEK_CUR
+                                                             : SEEK_END;
+        if (std::fseek(file_, static_cast<long>(offset), whence) != 0)
+            return failed;
+        return pos_type(off_type(std::ftell(file_)));
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override
+    {
+        return seekoff(off_type(position), std::ios_base::beg, which);
+    }
 
 private:
     bool drain()

@@ -28,6 +28,7 @@ public:
     // the target is a folder or another kind of file that is not a regular one,
     // or when the temporary cannot be made in the target's folder.
     bool open(const std::filesystem::path& target, std::string& error);
+    // The temporary's text; it can seek, to fill in a value written earlier.
     std::ostream& stream() { return stream_; }
     // Writes out and closes the temporary and renames it over the target.
     // False, with the reason in error, when any of it fails; the temporary is

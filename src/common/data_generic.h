@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "common/calc_host.h"
@@ -29,6 +30,8 @@ public:
         return false;
     }
     void release() { data_ = std::vector<T>(); }
+    // Takes the values as its storage.
+    void assign(std::vector<T> values) { data_ = std::move(values); }
 
     std::size_t size() const { return data_.size(); }
     bool empty() const { return data_.empty(); }

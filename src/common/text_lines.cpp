@@ -27,6 +27,11 @@ bool readWholeFile(const std::filesystem::path& path, std::string& text, std::st
         return false;
     }
     std::string bytes;
+    // The size known beforehand spares the copies of a growing text; a file
+    // that grows meanwhile is still read to its end.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        bytes.reserve(size);
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));

@@ -52,6 +52,8 @@ public:
     std::optional<long long> integer();
     // Only blanks are left.
     bool atEnd();
+    // What follows the field read last, blanks included.
+    std::string_view rest() const { return rest_; }
 
 private:
     std::string_view rest_;

@@ -1,8 +1,14 @@
 #include "diffraction/pattern_text.h"
 
 #include <array>
+#include <limits>
+#include <numbers>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "common/number_text.h"
+#include "common/text_lines.h"
 #include "common/text_table.h"
 #include "diffraction/radiation.h"
 
@@ -25,7 +31,7 @@ std::string amplitudesText(const TdsAmplitudes& amplitudes)
 void writeHeader(std::ostream& out, const StDiffPattern& pattern)
 {
     const StDiffPrm& prm = pattern.prm;
-    writeHeaderLine(out, "diffraction pattern");
+    writeHeaderLine(out, kPatternTextTitle);
     writeHeaderLine(out, "lambda: " + tableNumber(prm.lambda));
     writeHeaderLine(out, "anode: " + prm.anode);
     writeHeaderLine(out, "2theta start/stop/step (deg): " + gridText(prm.start, prm.stop, prm.step));
@@ -36,6 +42,69 @@ void writeHeader(std::ostream& out, const StDiffPattern& pattern)
         writeHeaderLine(out, amplitudesText(pattern.amplitudes));
     writeHeaderLine(out, "atoms: " + std::to_string(pattern.atoms));
     writeHeaderLine(out, std::string("2theta(deg)\tQ(1/A)\tS\tI") + (pattern.tdsDone ? "\tS_TDS" : ""));
+}
+
+// "A=1 B=0.5" or "A=1".
+std::optional<TdsAmplitudes> readAmplitudes(const TableText& table, std::string& error)
+{
+    const std::string text = table.headerValue("u amplitudes (A)").value_or("");
+    FieldScanner fields(text);
+    const auto a = fields.word();
+    const auto b = fields.word();
+    TdsAmplitudes amplitudes;
+    const auto ampA = a && a->starts_with("A=") ? parseNumber(a->substr(2)) : std::nullopt;
+    amplitudes.ampB = b && b->starts_with("B=") ? parseNumber(b->substr(2)) : std::nullopt;
+    if (!ampA || (b && !amplitudes.ampB) || !fields.atEnd()) {
+        error = "no 'A=u' or 'A=u B=u' after 'u amplitudes (A):' in the header";
+        return std::nullopt;
+    }
+    amplitudes.ampA = *ampA;
+    return amplitudes;
+}
+
+// The header's parameters of the run; false with the reason in error.
+bool readParameters(const TableText& table, StDiffPattern& pattern, std::string& error)
+{
+    StDiffPrm& prm = pattern.prm;
+    const auto lambda = table.headerNumber("lambda", error);
+    if (!lambda)
+        return false;
+    if (!(*lambda > 0)) {
+        error = "the wavelength is not positive";
+        return false;
+    }
+    prm.lambda = *lambda;
+    prm.anode = table.headerValue("anode").value_or("");
+    const auto grid = table.headerGrid("2theta start/stop/step (deg)", error);
+    if (!grid)
+        return false;
+    prm.start = (*grid)[0], prm.stop = (*grid)[1], prm.step = (*grid)[2];
+    for (const auto& [key, flag] : {std::pair{"extrapolated", &prm.extrapolate},
+                                    std::pair{"S(Q) with s.f.", &prm.sWithSf}, std::pair{"TDS", &pattern.tdsDone}}) {
+        const auto value = table.headerFlag(key, error);
+        if (!value)
+            return false;
+        *flag = *value;
+    }
+    const auto atoms = parseInteger(table.headerValue("atoms").value_or(""));
+    if (!atoms || *atoms < 0 || *atoms > std::numeric_limits<std::uint32_t>::max()) {
+        error = "no atom count after 'atoms:' in the header";
+        return false;
+    }
+    pattern.atoms = static_cast<std::uint32_t>(*atoms);
+    if (!pattern.tdsDone)
+        return true;
+    const auto amplitudes = readAmplitudes(table, error);
+    if (amplitudes)
+        pattern.amplitudes = *amplitudes;
+    return amplitudes.has_value();
+}
+
+std::vector<double> radians(std::vector<double> degrees)
+{
+    for (double& angle : degrees)
+        angle = angle * std::numbers::pi / 180;
+    return degrees;
 }
 
 }  // namespace
@@ -49,6 +118,32 @@ void writePatternText(std::ostream& out, const StDiffPattern& pattern)
                                            pattern.intensity[i], pattern.tds[i]};
         writeNumberLine(out, std::span(row).first(columns));
     }
+}
+
+bool readPatternText(std::istream& in, StDiffPattern& pattern, std::string& error)
+{
+    TableText table;
+    if (!readTableText(in, table, error) || !table.hasTitle(kPatternTextTitle, error))
+        return false;
+    StDiffPattern read;
+    if (!readParameters(table, read, error))
+        return false;
+    const std::size_t columns = read.tdsDone ? 5 : 4;
+    if (table.columns != columns) {
+        error = std::to_string(columns) + " columns expected: 2theta, Q, S, I" + (read.tdsDone ? ", S_TDS" : "");
+        return false;
+    }
+    const std::size_t n = table.rows();
+    read.count = n;
+    read.twoTheta.assign(radians(table.column(0)));
+    read.q.assign(table.column(1));
+    read.sNorm.assign(table.column(2));
+    read.intensity.assign(table.column(3));
+    read.tds.assign(read.tdsDone ? table.column(4) : std::vector<double>(n));
+    read.fA2.assign(std::vector<double>(n));
+    read.fB2.assign(std::vector<double>(n));
+    pattern = std::move(read);
+    return true;
 }
 
 }  // namespace grainex

@@ -180,4 +180,20 @@ void scatEquSimpleA(const StScatEquPrm& element, const double* s, double* f, std
         f[i] = electronScatEqu(element, s[i]);
 }
 
+std::optional<ScatteringFactorSamples> sampleScatteringFactor(const StScatEquPrm& element, double maxS)
+{
+    constexpr double kSamplesPerUnit = 128;
+    constexpr double kMostSamples = 1 << 20;
+    const double n = std::floor(maxS * kSamplesPerUnit);
+    if (!(n >= 1 && n <= kMostSamples))
+        return std::nullopt;
+    ScatteringFactorSamples samples;
+    samples.s.resize(static_cast<std::size_t>(n));
+    samples.f.resize(samples.s.size());
+    for (std::size_t i = 0; i < samples.s.size(); ++i)
+        samples.s[i] = static_cast<double>(i) / kSamplesPerUnit;
+    scatEquSimpleA(element, samples.s.data(), samples.f.data(), samples.s.size());
+    return samples;
+}
+
 }  // namespace grainex

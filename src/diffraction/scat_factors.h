@@ -3,6 +3,7 @@
 // per-element data used when a model is built.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,14 @@ std::int32_t atomIndex(const std::string& name, const ElementTable& table);
 // fitted for s ≤ 2 Å⁻¹.
 double electronScatEqu(const StScatEquPrm& element, double s);
 void scatEquSimpleA(const StScatEquPrm& element, const double* s, double* f, std::size_t n);
+
+// f sampled at s_i = i/128, i = 0 … n − 1, with n = ⌊maxS·128⌋.
+struct ScatteringFactorSamples {
+    std::vector<double> s, f;
+};
+inline constexpr const char* kMaxSinThLamMessage = "Max sin(θ)/λ must lie between 0.0078125 and 8192";
+// Nothing when maxS gives no sample, or more than 2^20 of them: s then runs
+// far past the range of the fits.
+std::optional<ScatteringFactorSamples> sampleScatteringFactor(const StScatEquPrm& element, double maxS);
 
 }  // namespace grainex

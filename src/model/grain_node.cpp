@@ -12,16 +12,24 @@ bool sortByAtomName(const StGrainNode& a, const StGrainNode& b)
     return a.atomName < b.atomName;
 }
 
+void appendNodeText(std::string& out, const StGrainNode& node)
+{
+    out += node.atomName;
+    for (const double v : {node.x, node.y, node.z}) {
+        char number[kGTextMax];
+        const char* end = writeG(number, v, StGrainNode::ioPrecision);
+        const auto length = static_cast<std::int32_t>(end - number);
+        out += '\t';
+        if (length < StGrainNode::ioWidth)
+            out.append(static_cast<std::size_t>(StGrainNode::ioWidth - length), ' ');
+        out.append(number, static_cast<std::size_t>(end - number));
+    }
+}
+
 std::string nodeText(const StGrainNode& node)
 {
-    std::string line = node.atomName;
-    for (const double v : {node.x, node.y, node.z}) {
-        const std::string number = fmtG(v, StGrainNode::ioPrecision);
-        line += '\t';
-        if (static_cast<std::int32_t>(number.size()) < StGrainNode::ioWidth)
-            line.append(StGrainNode::ioWidth - number.size(), ' ');
-        line += number;
-    }
+    std::string line;
+    appendNodeText(line, node);
     return line;
 }
 

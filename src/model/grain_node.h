@@ -19,6 +19,8 @@ struct StGrainNode {
     // Field width and significant digits of a coordinate in the node text form.
     static inline std::int32_t ioWidth = 9;
     static inline std::int32_t ioPrecision = 6;
+
+    friend bool operator==(const StGrainNode&, const StGrainNode&) = default;
 };
 
 using NodeList = std::vector<StGrainNode>;
@@ -31,6 +33,7 @@ enum StructureCode : std::int32_t {
     kStructZincBlende = 4,
     kStructFromFile = 5,
     kStructSc = 6,
+    kStructDlPoly = 7,  // read from a DL_POLY configuration
 };
 
 // Shape codes.
@@ -55,6 +58,8 @@ struct StGrainPrm {
     std::int32_t elemIndex2 = -1;
     std::uint64_t numOfAtoms = 0;
     std::uint64_t numOfAtomsA = 0;
+
+    friend bool operator==(const StGrainPrm&, const StGrainPrm&) = default;
 };
 
 inline double sqr(double v)
@@ -82,6 +87,9 @@ bool sortByAtomName(const StGrainNode& a, const StGrainNode& b);
 // with ioPrecision significant digits, tab-separated. No line end.
 std::ostream& operator<<(std::ostream& out, const StGrainNode& node);
 std::string nodeText(const StGrainNode& node);
+// The node text form appended to out: files of a million atoms are written
+// through it without a string per node.
+void appendNodeText(std::string& out, const StGrainNode& node);
 
 // The grain parameters as shown in diagram descriptions and "Show current
 // parameters": lines joined by CR LF, no line end after the last one.

@@ -11,6 +11,8 @@ namespace {
 // Below this a data limit counts as zero when scaling an axis.
 constexpr double tinyLimit = 2.2250738585072014e-306;
 constexpr double pixelsPerTick = 50.0;
+// More ticks than any screen or page can show apart.
+constexpr std::size_t maxTickCount = 10000;
 
 // The first "nice" step (1, 1.25, 2, 2.5, 5 times a power of ten, or a
 // quarter or half of one) that is at least the raw step.
@@ -133,10 +135,16 @@ Transformation screenFactors(const PanelRect& panel, const stMargin& margin, con
 std::vector<double> tickValues(const TAxis& axis)
 {
     std::vector<double> values;
-    if (axis.step <= 0)
+    // A fixed axis may be given a step far too small to draw (or one that
+    // no longer moves v at its magnitude): such an axis gets no ticks.
+    const double count = (axis.max - axis.min) / axis.step;
+    if (!(axis.step > 0) || !(count <= maxTickCount))
         return values;
-    for (double v = axis.min; v <= axis.max + axis.step / 2; v += axis.step)
+    for (double v = axis.min; v <= axis.max + axis.step / 2; v += axis.step) {
+        if (values.size() > maxTickCount || (!values.empty() && v == values.back()))
+            return {};
         values.push_back(v);
+    }
     return values;
 }
 

@@ -86,7 +86,8 @@ struct Transformation {
 Transformation screenFactors(const PanelRect& panel, const stMargin& margin, const TAxis& axisX, const TAxis& axisY);
 
 // Tick values from axis.min while v ≤ axis.max + step/2, each one step on
-// from the last; none when the step is 0.
+// from the last; none when the step is 0 or so small that the axis would
+// carry more than 10 000 ticks.
 std::vector<double> tickValues(const TAxis& axis);
 
 // The control's tick-label number format: general notation.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/settings_keys.h"
 
@@ -27,6 +30,21 @@ TEST(SettingsKeys, DefaultsOfMissingKeys)
     EXPECT_EQ(readFrom(""), expected);
     EXPECT_EQ(readFrom("[aux]\nconvappscr=\n"), expected);
     EXPECT_EQ(readFrom("[aux]\nconvappscr=/usr/bin/conv.sh\n").convAppScr, "/usr/bin/conv.sh");
+}
+
+// An installed program keeps its script in <prefix>/share/grainex64, the build
+// tree beside the program.
+TEST(SettingsKeys, DefaultConversionScriptIsTheOneThatComesWithTheProgram)
+{
+    const auto prefix = std::filesystem::temp_directory_path() / ("grainex-settings-" + std::to_string(getpid()));
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/grainex64");
+    std::ofstream(prefix / "share/grainex64/cpng.sh") << "#!/bin/sh\n";
+    const FirstStartPaths installed{"/home/ann", prefix / "bin", "/tmp/grainex64"};
+    EXPECT_EQ(readSettingsKeys(IniFile{}, installed).convAppScr, (prefix / "share/grainex64/cpng.sh").string());
+    std::ofstream(prefix / "bin/cpng.sh") << "#!/bin/sh\n";
+    EXPECT_EQ(readSettingsKeys(IniFile{}, installed).convAppScr, (prefix / "bin/cpng.sh").string());
+    std::filesystem::remove_all(prefix);
 }
 
 TEST(SettingsKeys, PathsAndSwitchesAreWrittenApart)

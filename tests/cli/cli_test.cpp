@@ -2,6 +2,10 @@
 // own, judged by exit code, messages and the files it leaves.
 #include <gtest/gtest.h>
 
+#ifdef GRAINEX_PLOT_COMMAND
+#include <QImage>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -722,5 +726,102 @@ TEST_F(CliTest, PipesAreWrittenInPlace)
     std::sort(listing.begin(), listing.end());
     EXPECT_EQ(listing, (std::vector<std::string>{"h.txt", "pipe"}));
 }
+
+#ifdef GRAINEX_PLOT_COMMAND
+int pixelsOfColour(const QImage& image, QRgb colour, int left = 0, int right = -1)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x <= (right < 0 ? image.width() - 1 : right); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+TEST_F(CliTest, PlotDrawsEachTableAtTheSizeAskedInItsColour)
+{
+    ASSERT_EQ(run("build --structure fcc --element Cu --radius 6 --pdh h.txt --pattern p.txt --gr g.txt").exitCode, 0);
+    struct Case {
+        const char* args;
+        QSize size;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {"h.txt --size 640x480", {640, 480}, qRgb(255, 0, 0)},
+        {"p.txt", {1000, 700}, qRgb(128, 0, 0)},
+        {"g.txt --size 300x200", {300, 200}, qRgb(0, 0, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult result = run(std::string("plot --out pic.png ") + c.args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const QImage picture(QString::fromStdString((work() / "pic.png").string()));
+        EXPECT_EQ(picture.size(), c.size);
+        EXPECT_GT(pixelsOfColour(picture, c.colour), 20);
+    }
+}
+
+// With x fixed to 0 … 5 Å the plotting area's 850 pixels start at 90:
+// r ↦ 90 + 170·r. Copper's first neighbours (2.556 Å) fall in the bins
+// at 2.5 and 2.5625 Å; no pair lies between 3 and 3.5 Å.
+TEST_F(CliTest, PlotPutsTheBarsWhereTheTableHasThem)
+{
+    ASSERT_EQ(run("build --structure fcc --element Cu --radius 6 --pdh h.txt").exitCode, 0);
+    const RunResult result = run("plot h.txt --out pic.png --x-range 0:5");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const QImage picture(QString::fromStdString((work() / "pic.png").string()));
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_GT(pixelsOfColour(picture, red, 523, 528), 100);
+    EXPECT_EQ(pixelsOfColour(picture, red, 90 + 170 * 3 + 3, 90 + 170 * 35 / 10 - 3), 0);
+    EXPECT_EQ(pixelsOfColour(picture, red, 941), 0) << "nothing past 5 Å";
+}
+
+TEST_F(CliTest, PlotWritesSvgAndPdfWithTheAxesAsked)
+{
+    ASSERT_EQ(run("build --structure fcc --element Cu --radius 6 --gr g.txt").exitCode, 0);
+    ASSERT_EQ(run("plot g.txt --out g.svg").exitCode, 0);
+    EXPECT_TRUE(workFile("g.svg").starts_with("<?xml"));
+    EXPECT_FALSE(contains(workFile("g.svg"), ">2.7<"));
+    // 1.3 … 2.9 Å on 1000 pixels: a tick every 0.1 Å.
+    ASSERT_EQ(run("plot g.txt --out g.svg --x-range 1.3:2.9").exitCode, 0);
+    EXPECT_TRUE(contains(workFile("g.svg"), ">2.7<"));
+    ASSERT_EQ(run("plot g.txt --out g.pdf --y-range=-2:5").exitCode, 0);
+    EXPECT_TRUE(workFile("g.pdf").starts_with("%PDF-"));
+}
+
+TEST_F(CliTest, PlotRefusesBadInputAndLeavesNoPicture)
+{
+    ASSERT_EQ(run("build --structure fcc --element Cu --radius 6 --xyz m.xyz --pdh h.txt").exitCode, 0);
+    std::ofstream(work() / "bad.txt") << "# pair distance histogram\r\n# bin width: 0.1\r\n# atoms: 2\r\n"
+                                         "# mode: one-bin\r\n# elements: A=Cu\r\n# histograms: AA\r\n"
+                                         "0\t0\r\n0.1\t1\t1\r\n";
+    fs::copy_file(work() / "h.txt", work() / "t.png");
+    const std::vector<std::string> inputs = workListing();
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing.txt --out a.png", "cannot read missing.txt: No such file or directory"},
+        {"m.xyz --out a.png", "m.xyz: not a histogram, pattern or G(r) table of grainex-cli build"},
+        {"bad.txt --out a.png", "bad.txt: line 8: 2 numbers expected, 3 found"},
+        {"h.txt --out a.bmp", "option --out: the picture's kind comes from its extension, .png, .svg or .pdf"},
+        {"h.txt --out a.png --size 100x700", "option --size: '100x700' is not WIDTHxHEIGHT in pixels, each from 200"},
+        {"h.txt --out a.png --size 1000", "option --size: '1000' is not WIDTHxHEIGHT"},
+        {"h.txt --out a.png --x-range 3:1", "option --x-range: '3:1' is not MIN:MAX with MIN below MAX"},
+        {"h.txt --out a.png --y-range 0:b", "option --y-range: '0:b' is not MIN:MAX"},
+        {"t.png --out t.png", "the picture t.png would replace its own table"},
+        {"h.txt --out missing/a.png", "cannot write missing/a.png: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult result = run(std::string("plot ") + c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(contains(result.err, std::string("ERROR: ") + c.message)) << result.err;
+        EXPECT_EQ(workListing(), inputs);
+    }
+    EXPECT_EQ(workFile("t.png"), workFile("h.txt"));
+}
+#endif
 
 }  // namespace

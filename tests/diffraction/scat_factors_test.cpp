@@ -162,3 +162,20 @@ TEST(ElementTable, MissingOrEmptyFileIsReported)
     const std::string empty = "File scFact.sft is EMPTY. Application will be closed";
     EXPECT_EQ(host.errors(), (Lines{missing, empty, empty, empty, empty}));
 }
+
+TEST(ScatteringFactorSamples, EveryHundredTwentyEighthOfAnInverseAngstromUpToTheMaximum)
+{
+    StScatEquPrm e;
+    e.a1 = 2, e.b1 = 4, e.c = 1;
+    const auto samples = sampleScatteringFactor(e, 1.0);
+    ASSERT_TRUE(samples);
+    ASSERT_EQ(samples->s.size(), 128u);
+    EXPECT_EQ(samples->s[127], 127.0 / 128);
+    EXPECT_EQ(samples->f[0], f0(e));
+    EXPECT_DOUBLE_EQ(samples->f[64], 2 * std::exp(-4 * 0.25) + 1);
+    // ⌊0.02·128⌋ = 2 samples; none, not a number, and past 2^20 samples are refused.
+    EXPECT_EQ(sampleScatteringFactor(e, 0.02)->s.size(), 2u);
+    for (const double maxS : {0.005, 0.0, -1.0, std::nan(""), HUGE_VAL, 8192.01})
+        EXPECT_FALSE(sampleScatteringFactor(e, maxS)) << maxS;
+    EXPECT_TRUE(sampleScatteringFactor(e, 8192));
+}

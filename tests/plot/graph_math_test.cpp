@@ -125,6 +125,14 @@ TEST(TickValues, StepFromTheMinimumPastRoundingAndNoneWithoutStep)
     EXPECT_EQ(tickLabel(ticks[3], 0.1, FloatFormat{}), "0");
 }
 
+TEST(TickValues, AFixedStepTooSmallToDrawGivesNoTicks)
+{
+    // Steps an axis dialog accepts but no painting could finish.
+    EXPECT_TRUE(tickValues(TAxis{.min = 0, .max = 100, .step = 1e-9}).empty());
+    EXPECT_TRUE(tickValues(TAxis{.min = 1e10, .max = 1e10 + 1, .step = 1e-10}).empty());
+    EXPECT_EQ(tickValues(TAxis{.min = 0, .max = 1, .step = 1e-4}).size(), 10001u);
+}
+
 TEST(TickLabel, WithinHalfAStepOfZeroReadsZero)
 {
     EXPECT_EQ(tickLabel(-1.1e-17, 0.1, FloatFormat{}), "0");

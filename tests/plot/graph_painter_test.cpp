@@ -271,17 +271,17 @@ TEST(PaintGraph, LegendIsABitmapBoxWithASampleAndTitlePerSeries)
         const test::RecordedBitmap& b = c.bitmaps[0];
         EXPECT_EQ(b.x, position == 0 ? 50 : 274);  // 400 − 50 − box width 76
         EXPECT_EQ(b.y, 50);
-        EXPECT_EQ(b.content.bitmapWidth, 76);  // pad 10 + sample 30 + "Au 111" 36
-        EXPECT_EQ(b.content.bitmapHeight, 40);
-        ASSERT_EQ(b.content.rectangles.size(), 1u);
-        EXPECT_EQ(b.content.rectangles[0].pen.color, 0x808080u);
-        EXPECT_EQ(b.content.findText("Cu")->y, 10);
-        EXPECT_EQ(b.content.findText("Au 111")->x, 30);
-        EXPECT_EQ(b.content.findText("Au 111")->y, 20);
-        EXPECT_EQ(linesIn(b.content, red), (std::vector<std::tuple<int, int, int, int>>{{10, 15, 20, 15}}));
-        ASSERT_EQ(b.content.ellipses.size(), 1u);
-        EXPECT_EQ(b.content.ellipses[0].brush, 0x00FF00u);
-        EXPECT_EQ(b.content.ellipses[0].top, 24);  // a disc round (15, 25)
+        EXPECT_EQ(b.content->bitmapWidth, 76);  // pad 10 + sample 30 + "Au 111" 36
+        EXPECT_EQ(b.content->bitmapHeight, 40);
+        ASSERT_EQ(b.content->rectangles.size(), 1u);
+        EXPECT_EQ(b.content->rectangles[0].pen.color, 0x808080u);
+        EXPECT_EQ(b.content->findText("Cu")->y, 10);
+        EXPECT_EQ(b.content->findText("Au 111")->x, 30);
+        EXPECT_EQ(b.content->findText("Au 111")->y, 20);
+        EXPECT_EQ(linesIn(*b.content, red), (std::vector<std::tuple<int, int, int, int>>{{10, 15, 20, 15}}));
+        ASSERT_EQ(b.content->ellipses.size(), 1u);
+        EXPECT_EQ(b.content->ellipses[0].brush, 0x00FF00u);
+        EXPECT_EQ(b.content->ellipses[0].top, 24);  // a disc round (15, 25)
     }
 }
 

@@ -37,7 +37,13 @@ struct RecordedText {
     TColor brush;
 };
 
-struct RecordedBitmap;
+class RecordingCanvas;
+
+// A bitmap copied onto the canvas at (x, y), with what was drawn on it.
+struct RecordedBitmap {
+    int x, y;
+    std::shared_ptr<const RecordingCanvas> content;
+};
 
 class RecordingCanvas : public Canvas {
 public:
@@ -114,12 +120,6 @@ private:
     int penY = 0;
 };
 
-// A bitmap copied onto the canvas at (x, y), with what was drawn on it.
-struct RecordedBitmap {
-    int x, y;
-    RecordingCanvas content;
-};
-
 inline std::unique_ptr<Canvas> RecordingCanvas::createBitmap(int w, int h)
 {
     auto bitmap = std::make_unique<RecordingCanvas>();
@@ -130,7 +130,7 @@ inline std::unique_ptr<Canvas> RecordingCanvas::createBitmap(int w, int h)
 
 inline void RecordingCanvas::drawCanvas(int x, int y, Canvas& bitmap)
 {
-    bitmaps.push_back({x, y, dynamic_cast<RecordingCanvas&>(bitmap)});
+    bitmaps.push_back({x, y, std::make_shared<RecordingCanvas>(dynamic_cast<RecordingCanvas&>(bitmap))});
 }
 
 }  // namespace grainex::test

@@ -76,6 +76,7 @@ TFMain::TFMain() : uiHost_(*this, reports())
 
     connectStructureGroup();
     connectCalculations();
+    connectDiagrams();
     showStructureGroup();
     ElpChange();
     ElambdaChange();
@@ -305,6 +306,7 @@ void TFMain::connectCalculations()
     connect(ui_.MIauthor, &QAction::triggered, this, &TFMain::MIauthorClick);
     connect(ui_.MIelemProp, &QAction::triggered, this, &TFMain::MIelemPropClick);
     connect(ui_.MIsettings, &QAction::triggered, this, &TFMain::MIsettingsClick);
+    connect(ui_.MIdenoise, &QAction::triggered, this, &TFMain::MIdenoiseClick);
 }
 
 void TFMain::CBoxAnodeChange(int index)
@@ -410,6 +412,8 @@ bool TFMain::startGrRun()
 void TFMain::pdhCleanUP()
 {
     wb_.pdh = ThreadPdh->takeResult();
+    if (wb_.pdh.present() && ui_.ChBshowPdh->isChecked())
+        BpdhgraphClick();
     const bool diffractionWaits = pendingDiffraction_ && wb_.pdh.present();
     pendingDiffraction_ = false;
     // G(r) waits for a pattern that now comes only if it starts.
@@ -421,6 +425,8 @@ void TFMain::pdhCleanUP()
 void TFMain::dpCleanUP()
 {
     wb_.pattern = ThreadDiff->takeResult();
+    if (wb_.pattern.present() && ui_.ChBshowPattern->isChecked())
+        BdiffgraphClick();
     const bool grWaits = pendingGr_ && wb_.pattern.present();
     pendingGr_ = false;
     if (grWaits)
@@ -431,6 +437,8 @@ void TFMain::dpCleanUP()
 void TFMain::grCleanUP()
 {
     wb_.gr = ThreadGr->takeResult();
+    if (wb_.gr.present() && ui_.ChBshowGr->isChecked())
+        BgrgraphClick();
     updateCalcButtons();
 }
 
@@ -440,6 +448,9 @@ void TFMain::updateCalcButtons()
     ui_.Bpdh->setEnabled(allowed_.pdh && !busy);
     ui_.Bdiff->setEnabled(allowed_.diff && !busy);
     ui_.Bgr->setEnabled(allowed_.gr && !busy);
+    ui_.Bpdhgraph->setEnabled(wb_.pdh.present());
+    ui_.Bdiffgraph->setEnabled(wb_.pattern.present());
+    ui_.Bgrgraph->setEnabled(wb_.gr.present());
 }
 
 // --- The frame of every run ---

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "app/calc_fields.h"
 #include "app/main_config.h"
+#include "app/result_diagrams.h"
 #include "app/ui/calc_worker.h"
 #include "app/ui/tfmain_form.h"
 #include "app/ui/window_host.h"
@@ -23,6 +25,8 @@
 #include "model/build_rules.h"
 
 namespace grainex::ui {
+
+class TFdiagram;
 
 class TFMain : public QMainWindow {
     Q_OBJECT
@@ -43,6 +47,13 @@ public:
     // True while the histogram, the pattern or G(r) is being calculated.
     bool getActiveThreadStatus() const;
     const Workbench& workbench() const { return wb_; }
+
+    // Lists a new diagram window in "Windows" → "Show diagram"; the window
+    // takes the diagram counter as its number.
+    void addMItemShowDiagram(TFdiagram* diagram);
+    // Diagram windows opened so far by the result commands, which number and
+    // caption their windows with it.
+    std::uint64_t diagramCounter = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +100,18 @@ private:
     void updateCalcButtons();
     void showFractionsMenu(QLineEdit* field, const QPoint& pos);
 
+    // Result diagrams and the "Windows" menu
+    void connectDiagrams();
+    void BpdhgraphClick();
+    void BdiffgraphClick();
+    void BgrgraphClick();
+    void openResultDiagrams(const ResultDiagrams& diagrams);
+    std::vector<TFdiagram*> diagramWindows() const;
+    void MIdisperseClick();
+    void MIshowAllClick();
+    void MIsendToBackClick();
+    void MIcloseAllClick();
+
     // The frame of every run
     void commonBeforeRun(Worker& worker);
     void commonAfterRun(Worker& worker);
@@ -108,6 +131,7 @@ private:
     void MIauthorClick();
     void MIelemPropClick();
     void MIsettingsClick();
+    void MIdenoiseClick();
 
     TFMainForm ui_;
     Workbench wb_;
@@ -115,7 +139,8 @@ private:
     std::optional<std::filesystem::path> iniPath_;
     FirstStartPaths firstStartPaths_;
     StructureGroup group_;
-    StDiffPrm diffPrm_;  // the diffraction parameters of the last pattern start
+    StDiffPrm diffPrm_;                    // the diffraction parameters of the last pattern start
+    std::filesystem::path diagramFolder_;  // where the diagram windows' save dialogs start
     CalcAllowed allowed_;
     bool pendingDiffraction_ = false;  // a pattern waits for the histogram
     bool pendingGr_ = false;           // G(r) waits for the pattern

@@ -5,6 +5,7 @@
 
 #include "app/ui/desktop_folders.h"
 #include "app/ui/field_text.h"
+#include "app/ui/tfdenoise.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tfsettings.h"
 #include "diffraction/ui/tfatomprop.h"
@@ -71,6 +72,11 @@ void TFMain::MIelemPropClick()
     TFatomprop(desktopDataFolders(), this).exec();
 }
 
+void TFMain::MIdenoiseClick()
+{
+    TFdenoise(this, qtext(config_.aux.dataDir)).exec();
+}
+
 void TFMain::applyConfig()
 {
     const MainConfig& c = config_;
@@ -85,6 +91,7 @@ void TFMain::applyConfig()
     (c.latt.rbmono ? ui_.RBmonoatom : ui_.RBbiatom)->setChecked(true);
     setIndex(ui_.CBoxElemL, c.latt.emono);
     setIndex(ui_.CBoxElemR, c.latt.ebi);
+    (c.latt.sori ? ui_.RBs : ui_.RBi)->setChecked(true);
 
     ui_.EdiffStart->setText(qtext(c.diff.start));
     ui_.EdiffStop->setText(qtext(c.diff.stop));
@@ -94,15 +101,19 @@ void TFMain::applyConfig()
         setIndex(ui_.CBoxAnode, c.diff.xray);
     }
     ui_.Elambda->setText(qtext(c.diff.lam));
+    (c.diff.deg ? ui_.RBangle : ui_.RBq)->setChecked(true);
     ui_.ChBextrapolate->setChecked(c.diff.extr);
     ui_.EampA->setText(qtext(c.diff.ampA));
     ui_.EampB->setText(qtext(c.diff.ampB));
+    ui_.ChBshowPattern->setChecked(c.diff.showGraph);
 
     ui_.EbinWidth->setText(qtext(c.pdf.binWidth));
+    ui_.ChBshowPdh->setChecked(c.pdf.showPDHgraph);
     ui_.ChBoneBin->setChecked(c.pdf.bsinglemode);
     ui_.EgrStart->setText(qtext(c.gr.start));
     ui_.EgrStop->setText(qtext(c.gr.stop));
     ui_.EgrStep->setText(qtext(c.gr.step));
+    ui_.ChBshowGr->setChecked(c.gr.showGraph);
 
     // A tag the window has no choice for leaves the current one.
     for (const auto& [choice, tag] : structureTags())
@@ -131,21 +142,26 @@ void TFMain::collectConfig()
         if (choice->isChecked())
             c.latt.shape = tag;
     c.latt.shapeIsSphere = c.latt.shape == kShapeSphere;
+    c.latt.sori = ui_.RBs->isChecked();
 
     c.diff.start = text(ui_.EdiffStart);
     c.diff.stop = text(ui_.EdiffStop);
     c.diff.step = text(ui_.EdiffStep);
     c.diff.xray = ui_.CBoxAnode->currentIndex();
     c.diff.lam = text(ui_.Elambda);
+    c.diff.deg = ui_.RBangle->isChecked();
     c.diff.extr = ui_.ChBextrapolate->isChecked();
     c.diff.ampA = text(ui_.EampA);
     c.diff.ampB = text(ui_.EampB);
+    c.diff.showGraph = ui_.ChBshowPattern->isChecked();
 
     c.pdf.binWidth = text(ui_.EbinWidth);
+    c.pdf.showPDHgraph = ui_.ChBshowPdh->isChecked();
     c.pdf.bsinglemode = ui_.ChBoneBin->isChecked();
     c.gr.start = text(ui_.EgrStart);
     c.gr.stop = text(ui_.EgrStop);
     c.gr.step = text(ui_.EgrStep);
+    c.gr.showGraph = ui_.ChBshowGr->isChecked();
 }
 
 }  // namespace grainex::ui

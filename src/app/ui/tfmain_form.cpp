@@ -1,8 +1,10 @@
 #include "app/ui/tfmain_form.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +68,58 @@ template <typename L> L* compact(L* layout)
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(4);
     return layout;
+}
+
+// The picture of the diagram buttons: a curve over two axes.
+QIcon diagramIcon()
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.drawLine(2, 1, 2, 14);
+    painter.drawLine(2, 14, 15, 14);
+    painter.setPen(QPen(QColor(128, 0, 0), 2));
+    const QPoint curve[] = {{3, 12}, {6, 4}, {8, 10}, {11, 6}, {14, 11}};
+    painter.drawPolyline(curve, 5);
+    return QIcon(picture);
+}
+
+// A small button that opens the diagram of a result; its hint names it.
+QToolButton* diagramButton(const char* name, const QString& hint, QWidget* parent)
+{
+    auto* button = named(new QToolButton(parent), name, hint);
+    button->setIcon(diagramIcon());
+    button->setToolTip(hint);
+    button->setEnabled(false);
+    return button;
+}
+
+// A calculation's button with its diagram button beside it.
+QHBoxLayout* runRow(QPushButton* run, QToolButton* diagram)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(run, 1);
+    row->addWidget(diagram);
+    return row;
+}
+
+// Radio buttons that exclude each other only, beside others in one parent.
+void exclusivePair(QRadioButton* a, QRadioButton* b)
+{
+    auto* group = new QButtonGroup(a->parent());
+    group->addButton(a);
+    group->addButton(b);
+}
+
+QAction* menuAction(QMenu* menu, const QString& caption, const char* name, const char* shortcut = nullptr)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (shortcut)
+        action->setShortcut(QKeySequence(shortcut));
+    return action;
 }
 
 // A label and its field on one row of a grid.
@@ -162,9 +216,12 @@ void TFMainForm::setupUi(QMainWindow& window)
     ChBoneBin = button<QCheckBox>("One Bin mode", "ChBoneBin", pdhTab);
     ChBoneBin->setChecked(true);
     pdhGrid->addWidget(ChBoneBin, 2, 0);
-    pdhGrid->setRowStretch(3, 1);
+    ChBshowPdh = button<QCheckBox>("Show diagram", "ChBshowPdh", pdhTab);
+    pdhGrid->addWidget(ChBshowPdh, 3, 0);
+    pdhGrid->setRowStretch(4, 1);
     Bpdh = button<QPushButton>("PDH", "Bpdh", pdhTab);
-    pdhGrid->addWidget(Bpdh, 4, 0);
+    Bpdhgraph = diagramButton("Bpdhgraph", "pdh diagram", pdhTab);
+    pdhGrid->addLayout(runRow(Bpdh, Bpdhgraph), 5, 0);
     pdhTabs->addTab(pdhTab, "PDH");
     calcGrid->addWidget(pdhTabs, 0, 0, 2, 1);
 
@@ -187,7 +244,9 @@ void TFMainForm::setupUi(QMainWindow& window)
         prmGrid->addWidget(angles[row], row + 1, 1);
         prmGrid->addWidget(qs[row], row + 1, 2);
     }
-    prmGrid->setRowStretch(4, 1);
+    ChBshowPattern = button<QCheckBox>("Show pattern", "ChBshowPattern", prmTab);
+    prmGrid->addWidget(ChBshowPattern, 4, 0, 1, 3);
+    prmGrid->setRowStretch(5, 1);
     diffTabs->addTab(prmTab, "Parameters");
 
     auto* radiationTab = named(new QWidget(diffTabs), "TSradiation", "Radiation");
@@ -200,7 +259,19 @@ void TFMainForm::setupUi(QMainWindow& window)
     ChBsqWithSf = button<QCheckBox>("S(Q) with s.f.", "ChBsqWithSf", radiationTab);
     radiationGrid->addWidget(ChBextrapolate, 2, 0, 1, 2);
     radiationGrid->addWidget(ChBsqWithSf, 3, 0, 1, 2);
-    radiationGrid->setRowStretch(4, 1);
+    RBangle = button<QRadioButton>("Angle(2θ) ", "RBangle", radiationTab);
+    RBq = button<QRadioButton>("Q(1/Å)  ", "RBq", radiationTab);
+    RBs = button<QRadioButton>("S", "RBs", radiationTab);
+    RBi = button<QRadioButton>("I", "RBi", radiationTab);
+    exclusivePair(RBangle, RBq);
+    exclusivePair(RBs, RBi);
+    RBangle->setChecked(true);
+    RBs->setChecked(true);
+    radiationGrid->addWidget(RBangle, 4, 0);
+    radiationGrid->addWidget(RBq, 4, 1);
+    radiationGrid->addWidget(RBs, 5, 0);
+    radiationGrid->addWidget(RBi, 5, 1);
+    radiationGrid->setRowStretch(6, 1);
     diffTabs->addTab(radiationTab, "Radiation");
 
     auto* tdsTab = named(new QWidget(diffTabs), "TStds", "TDS");
@@ -208,14 +279,19 @@ void TFMainForm::setupUi(QMainWindow& window)
     ChBtds = button<QCheckBox>("TDS", "ChBtds", tdsTab);
     EampA = field("1", "EampA", "amp. A (Å)", tdsTab);
     EampB = field("1", "EampB", "amp. B (Å)", tdsTab);
+    EstdDev = field("0.125", "EstdDev", "std. dev.", tdsTab);
+    ChBshowTds = button<QCheckBox>("show TDS diagram", "ChBshowTds", tdsTab);
     tdsGrid->addWidget(ChBtds, 0, 0, 1, 2);
     addRow(tdsGrid, 1, "amp. A (Å)", EampA);
     addRow(tdsGrid, 2, "amp. B (Å)", EampB);
-    tdsGrid->setRowStretch(3, 1);
+    addRow(tdsGrid, 3, "std. dev.", EstdDev);
+    tdsGrid->addWidget(ChBshowTds, 4, 0, 1, 2);
+    tdsGrid->setRowStretch(5, 1);
     diffTabs->addTab(tdsTab, "TDS");
     calcGrid->addWidget(diffTabs, 0, 1);
     Bdiff = button<QPushButton>("Diffraction pattern", "Bdiff", calculations);
-    calcGrid->addWidget(Bdiff, 1, 1);
+    Bdiffgraph = diagramButton("Bdiffgraph", "diffraction pattern", calculations);
+    calcGrid->addLayout(runRow(Bdiff, Bdiffgraph), 1, 1);
 
     auto* grTabs = named(new QTabWidget(calculations), "PCgr", "G(r)");
     auto* grTab = named(new QWidget(grTabs), "TSgr", "Start, step, ...");
@@ -234,11 +310,14 @@ void TFMainForm::setupUi(QMainWindow& window)
     RBlorch->setChecked(true);
     grLayout->addWidget(RBlorch);
     grLayout->addWidget(RBboxcar);
+    ChBshowGr = button<QCheckBox>("Show G(r)", "ChBshowGr", grTab);
+    grLayout->addWidget(ChBshowGr);
     grLayout->addStretch();
     grTabs->addTab(grTab, "Start, step, ...");
     calcGrid->addWidget(grTabs, 0, 2);
     Bgr = button<QPushButton>("G(r) PDF", "Bgr", calculations);
-    calcGrid->addWidget(Bgr, 1, 2);
+    Bgrgraph = diagramButton("Bgrgraph", "PDF diagram", calculations);
+    calcGrid->addLayout(runRow(Bgr, Bgrgraph), 1, 2);
 
     auto* frame = new QHBoxLayout;
     Progress = gauge("Progress", "progress", Qt::yellow, calculations);
@@ -276,19 +355,21 @@ void TFMainForm::setupUi(QMainWindow& window)
     window.setCentralWidget(central);
 
     QMenu* file = window.menuBar()->addMenu("&File");
-    MIexit = file->addAction("Exit");
-    MIexit->setObjectName("MIexit");
-    MIexit->setShortcut(QKeySequence("Alt+F4"));
+    MIexit = menuAction(file, "Exit", "MIexit", "Alt+F4");
     QMenu* options = window.menuBar()->addMenu("&Options");
-    MIelemProp = options->addAction("Element properties");
-    MIelemProp->setObjectName("MIelemProp");
-    MIelemProp->setShortcut(QKeySequence("F8"));
-    MIsettings = options->addAction("Settings");
-    MIsettings->setObjectName("MIsettings");
+    MIelemProp = menuAction(options, "Element properties", "MIelemProp", "F8");
+    MIsettings = menuAction(options, "Settings", "MIsettings");
+    QMenu* windows = window.menuBar()->addMenu("&Windows");
+    MIdisperse = menuAction(windows, "Diagrams disperse 3x3", "MIdisperse", "F9");
+    MshowDiagram = windows->addMenu("Show diagram");
+    MshowDiagram->setObjectName("MshowDiagram");
+    MIshowAll = menuAction(windows, "Diagrams show all", "MIshowAll", "F10");
+    MIsendToBack = menuAction(windows, "Diagrams send to back", "MIsendToBack", "F11");
+    MIcloseAll = menuAction(windows, "Diagrams close all", "MIcloseAll", "F12");
+    QMenu* tools = window.menuBar()->addMenu("&Tools");
+    MIdenoise = menuAction(tools, "Denoise exp. data", "MIdenoise");
     QMenu* help = window.menuBar()->addMenu("&Help");
-    MIauthor = help->addAction("Auhtor");
-    MIauthor->setObjectName("MIauthor");
-    MIauthor->setShortcut(QKeySequence("Ctrl+H"));
+    MIauthor = menuAction(help, "Auhtor", "MIauthor", "Ctrl+H");
     MIshowParameters = new QAction("Show current parameters", &window);
     MIshowParameters->setObjectName("MIshowParameters");
 }

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace grainex::ui {
 
@@ -34,19 +36,29 @@ struct TFMainForm {
     QLineEdit* EbinWidth;
     QCheckBox* ChBoneBin;
     QPushButton* Bpdh;
+    QCheckBox* ChBshowPdh;  // "Show diagram"
+    QToolButton* Bpdhgraph;
     // the pattern
     QLineEdit *EdiffStart, *EdiffStop, *EdiffStep;
     QLineEdit *EqStart, *EqStop, *EqStep;  // read-only Q of the angles
     QCheckBox *ChBextrapolate, *ChBsqWithSf;
     QComboBox* CBoxAnode;
     QLineEdit* Elambda;
+    QRadioButton *RBangle, *RBq;  // the pattern diagram's abscissa: 2θ or Q
+    QRadioButton *RBs, *RBi;      // and its ordinate: S or I
     QCheckBox* ChBtds;
     QLineEdit *EampA, *EampB;
+    QLineEdit* EstdDev;     // σ of the TDS background the pattern diagram shows
+    QCheckBox* ChBshowTds;  // "show TDS diagram"
     QPushButton* Bdiff;
+    QCheckBox* ChBshowPattern;  // "Show pattern"
+    QToolButton* Bdiffgraph;
     // G(r)
     QLineEdit *EgrStart, *EgrStop, *EgrStep;
     QRadioButton *RBlorch, *RBboxcar;
     QPushButton* Bgr;
+    QCheckBox* ChBshowGr;  // "Show G(r)"
+    QToolButton* Bgrgraph;
     // the frame of a running calculation
     QProgressBar* Progress;
     QPushButton* Bstop;
@@ -55,6 +67,11 @@ struct TFMainForm {
 
     QPlainTextEdit* Memo;
     QAction *MIexit, *MIelemProp, *MIsettings, *MIauthor, *MIshowParameters;
+    // "Windows"
+    QAction *MIdisperse, *MIshowAll, *MIsendToBack, *MIcloseAll;
+    QMenu* MshowDiagram;  // "Show diagram": one entry per diagram window
+    // "Tools"
+    QAction* MIdenoise;
 
     void setupUi(QMainWindow& window);
 };

@@ -1,12 +1,17 @@
 #include "diffraction/ui/tfatomprop.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "app/result_diagrams.h"
 #include "app/ui/message_boxes.h"
+#include "common/number_text.h"
+#include "plot/ui/tfdiagram.h"
 
 namespace grainex::ui {
 namespace {
@@ -70,13 +75,25 @@ TFatomprop::TFatomprop(DataFolders folders, QWidget* parent)
     SGatoms->addAction(MIsave);
     SGatoms->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    EmaxS = new QLineEdit("1", this);
+    EmaxS->setObjectName("EmaxS");
+    EmaxS->setMaximumWidth(80);
+    Bplot = new QPushButton("Plot", this);
+    Bplot->setObjectName("Bplot");
+    connect(Bplot, &QPushButton::clicked, this, &TFatomprop::BplotClick);
+    auto* plotRow = new QHBoxLayout;
+    plotRow->addWidget(new QLabel("Max sin(θ)/λ", this));
+    plotRow->addWidget(EmaxS);
+    plotRow->addWidget(Bplot);
+    plotRow->addStretch(1);
+
     auto* form = new QVBoxLayout(this);
     form->addWidget(SGatoms);
+    form->addLayout(plotRow);
 
-    ElementTable table;
     QuietHost quiet;
-    if (tableFolder_ && fileSctRead(*tableFolder_, table, quiet))
-        fillGrid(table);
+    if (tableFolder_ && fileSctRead(*tableFolder_, loaded_, quiet))
+        fillGrid(loaded_);
     else
         msgDlgErr(parent, "BAD NEWS: Error during the reading of scFact.sft  file");
     MIsave->setEnabled(SGatoms->rowCount() > 0);  // an empty grid would empty the table
@@ -104,7 +121,8 @@ void TFatomprop::fitWindowToGrid()
                        kShownRows * SGatoms->verticalHeader()->defaultSectionSize();
     SGatoms->setMinimumSize(width, height / 2);
     const QMargins margins = layout()->contentsMargins();
-    resize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
+    resize(width + margins.left() + margins.right(),
+           height + layout()->spacing() + Bplot->sizeHint().height() + margins.top() + margins.bottom());
 }
 
 std::vector<ElementRow> TFatomprop::gridRows() const
@@ -133,6 +151,33 @@ void TFatomprop::MIsaveClick()
     }
     tableFolder_ = result.file.parent_path();  // the user's copy, once made, is the table from now on
     msgDlgInfo(this, windowTitle(), message);
+}
+
+// The element of the chosen row as the table file gave it; edits in the grid
+// count only once saved and read again.
+void TFatomprop::BplotClick()
+{
+    const int row = SGatoms->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= loaded_.size()) {
+        msgDlgErr(this, "Choose an element in the table first");
+        return;
+    }
+    const auto maxS = parseNumber(EmaxS->text().toStdString());
+    if (!maxS) {
+        msgDlgErr(this, QString::fromStdString(conversionError(EmaxS->text().toStdString())));
+        return;
+    }
+    const StScatEquPrm& element = loaded_[static_cast<std::size_t>(row)];
+    const auto samples = sampleScatteringFactor(element, *maxS);
+    if (!samples) {
+        msgDlgErr(this, kMaxSinThLamMessage);
+        return;
+    }
+    const ResultDiagram diagram = scatteringFactorDiagram(element, *samples);
+    auto* window = new TFdiagram(this);
+    window->setWindowTitle(QString::fromStdString(*diagram.caption));
+    fillGraph(diagram, *window->graph);
+    window->show();
 }
 
 }  // namespace grainex::ui

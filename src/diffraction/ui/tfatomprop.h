@@ -1,8 +1,11 @@
 #pragma once
 // The "Atom properties" window: its own copy of the element table in an
-// editable grid, saved back to the table file from the grid's popup menu.
+// editable grid, saved back to the table file from the grid's popup menu, and
+// the scattering factor of the chosen element plotted against sin(θ)/λ.
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <filesystem>
@@ -26,11 +29,15 @@ private:
     void fitWindowToGrid();
     std::vector<ElementRow> gridRows() const;
     void MIsaveClick();
+    void BplotClick();
 
     DataFolders folders_;
     std::optional<std::filesystem::path> tableFolder_;  // where the table was read from
+    ElementTable loaded_;                               // the table as read, whatever the grid shows now
     QTableWidget* SGatoms;
     QAction* MIsave;
+    QLineEdit* EmaxS;  // "Max sin(θ)/λ"
+    QPushButton* Bplot;
 };
 
 }  // namespace grainex::ui

@@ -2,6 +2,7 @@
 // read back after a close, the "type" and "shape" tags, a location that
 // cannot be written.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -95,6 +96,10 @@ private slots:
         QCOMPARE(textOf(*w, "EgrStop"), QString("30"));
         QCOMPARE(textOf(*w, "EgrStep"), QString("0.01"));
         QCOMPARE(textOf(*w, "Elambda"), QString("0.56"));
+        QVERIFY(checked(*w, "RBangle"));
+        QVERIFY(checked(*w, "RBs"));
+        for (const char* show : {"ChBshowPdh", "ChBshowPattern", "ChBshowGr"})
+            QVERIFY(!child<QCheckBox>(*w, show)->isChecked());
         const std::string text = fileText(ini());
         QVERIFY(text.find("dataDir=" + paths().home.string() + "\r\n") != std::string::npos);
         QVERIFY(text.find("fitrunnerDir=" + (grainex::programFolder() / "fitrunner").string()) != std::string::npos);
@@ -109,6 +114,10 @@ private slots:
             child<QLineEdit>(*w, "Eradius")->setText("12.5");
             child<QLineEdit>(*w, "EgrStep")->setText("0.02");
             child<QComboBox>(*w, "CBoxElemL")->setCurrentIndex(28);
+            child<QRadioButton>(*w, "RBq")->click();
+            child<QRadioButton>(*w, "RBi")->click();
+            for (const char* show : {"ChBshowPdh", "ChBshowPattern", "ChBshowGr"})
+                child<QCheckBox>(*w, show)->click();
             w->close();
         }
         const auto w = openWindow();
@@ -118,6 +127,10 @@ private slots:
         QCOMPARE(textOf(*w, "Eradius"), QString("12.5"));
         QCOMPARE(textOf(*w, "EgrStep"), QString("0.02"));
         QCOMPARE(child<QComboBox>(*w, "CBoxElemL")->currentText(), QString("Cu"));
+        QVERIFY(checked(*w, "RBq"));
+        QVERIFY(checked(*w, "RBi"));
+        for (const char* show : {"ChBshowPdh", "ChBshowPattern", "ChBshowGr"})
+            QVERIFY(child<QCheckBox>(*w, show)->isChecked());
     }
 
     // shape 2 checks the cube although the boolean reading chose the sphere;

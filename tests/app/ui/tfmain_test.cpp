@@ -11,58 +11,13 @@
 #include "app/log_texts.h"
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
+#include "support/main_window_driver.h"
 #include "support/modal_answers.h"
 
 using grainex::ui::TFMain;
+using namespace grainex::testing;
 
 namespace {
-
-template <typename T> T* child(const TFMain& window, const char* name)
-{
-    auto* widget = window.findChild<T*>(name);
-    if (!widget)
-        qFatal("no control named %s", name);
-    return widget;
-}
-
-QLineEdit* field(const TFMain& w, const char* name)
-{
-    return child<QLineEdit>(w, name);
-}
-QAbstractButton* button(const TFMain& w, const char* name)
-{
-    return child<QAbstractButton>(w, name);
-}
-
-QStringList logLines(const TFMain& w)
-{
-    return child<QPlainTextEdit>(w, "Memo")->toPlainText().split('\n');
-}
-
-// Types the text over the field's whole content, as a user does.
-void retype(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-// A choice in a drop-down list, as the user makes it.
-void choose(QComboBox* list, const QString& item)
-{
-    const int index = list->findText(item);
-    QVERIFY(index >= 0);
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
-void buildCopperSphere(TFMain& w, const QString& radius)
-{
-    choose(child<QComboBox>(w, "CBoxElemL"), "Cu");
-    retype(field(w, "Eradius"), radius);
-    button(w, "Bbuild")->click();
-    QVERIFY(w.workbench().model.grainPrm.numOfAtoms > 1);
-}
 
 // A histogram of a copper sphere of 100 Å, which runs far longer than any test.
 void startLongHistogram(TFMain& w)

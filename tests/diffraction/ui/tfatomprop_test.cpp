@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "diffraction/ui/tfatomprop.h"
+#include "plot/ui/tfdiagram.h"
 #include "support/modal_answers.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
@@ -190,6 +192,45 @@ TEST_F(TFatompropTest, UnreadableTableLeavesTheGridEmpty)
         EXPECT_EQ(grid(window)->rowCount(), 0);
         EXPECT_FALSE(saveCommand(window)->isEnabled());
     }
+}
+
+// The plot follows the table as read: copper's a1 typed over changes nothing
+// until it is saved and read again. f(0) = a1 + a2 + a3 + a4 + c ≈ Z.
+TEST_F(TFatompropTest, PlotShowsTheScatteringFactorOfTheChosenElementAsRead)
+{
+    TFatomprop window(folders_);
+    auto* maxS = window.findChild<QLineEdit*>("EmaxS");
+    auto* plot = window.findChild<QPushButton*>("Bplot");
+    ASSERT_TRUE(maxS && plot);
+    EXPECT_EQ(maxS->text(), "1");
+    typeInto(window, kCu, kCellA1, "99");
+    maxS->setText("0.5");
+    plot->click();
+    const QList<ui::TFdiagram*> windows = window.findChildren<ui::TFdiagram*>();
+    ASSERT_EQ(windows.size(), 1);
+    const ui::TFdiagram& d = *windows[0];
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.windowTitle(), "scattering factor of Cu");
+    EXPECT_EQ(d.graph->getDiagramTitle(0), "scattering factor of Cu");
+    EXPECT_EQ(d.graph->getGraphTitle(), "Cu scattering factor vs theta");
+    EXPECT_EQ(d.graph->getAxisXTitle(), "sin(θ)/λ");
+    EXPECT_EQ(d.graph->getAxisYTitle(), "fsin(θ)/λ");
+    const TSingleDiagram& f = d.graph->active().diagrams.at(0);
+    ASSERT_EQ(f.x.size(), 64u);
+    EXPECT_EQ(f.x[63], 63.0 / 128);
+    EXPECT_NEAR(f.y[0], 29, 0.05);
+
+    const std::pair<const char*, QString> refused[] = {
+        {"many", "'many' is not a valid floating point value"},
+        {"0.001", kMaxSinThLamMessage},
+    };
+    for (const auto& [text, message] : refused) {
+        ModalAnswers answers;
+        maxS->setText(text);
+        plot->click();
+        EXPECT_EQ(answers.texts, QStringList{message});
+    }
+    EXPECT_EQ(window.findChildren<ui::TFdiagram*>().size(), 1);
 }
 
 }  // namespace

@@ -1,32 +1,37 @@
 #pragma once
-// An output of the batch tool. A regular file (or a new one) appears whole or
+// A file the program writes. A regular file (or a new one) appears whole or
 // not at all: its text goes to a temporary beside it, which replaces it on
 // commit(). A character device or a pipe (/dev/null, /dev/stdout on a
 // terminal or a pipe, a shell's process substitution) is written in place, as
-// any program writes to it. Opening at once shows an unwritable target before
-// any long calculation runs.
+// any program writes to it. An existing file that the user may not write is
+// refused, although the folder would let a temporary replace it.
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <string>
 
 #include "common/atomic_file.h"
 
-namespace grainex::cli {
+namespace grainex {
 
 class OutputFile {
 public:
-    // Throws CommandError "cannot write <target>: <reason>"; a folder or any
-    // other kind of file is refused.
-    explicit OutputFile(std::filesystem::path target);
+    OutputFile() = default;
     // Removes the temporary of an output that was never committed.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
+    // False, with the reason in error, when the target cannot be written: a
+    // folder or another kind of file, an existing file without write
+    // permission, or a folder where no temporary can be made.
+    bool open(const std::filesystem::path& target, std::string& error);
+    // The text of the file; a regular file's stream can seek.
     std::ostream& stream();
-    // Replaces the target by the text written, or ends writing to a stream;
-    // throws CommandError.
-    void commit();
+    // Replaces the target by the text written, or ends writing to a device or
+    // pipe. False, with the reason in error, when a write failed; the target
+    // is then as it was.
+    bool commit(std::string& error);
 
     // For a program that must end at once: removes the temporaries of all
     // outputs not committed, keeps new ones from being made and ends the
@@ -34,10 +39,7 @@ public:
     [[noreturn]] static void abandonAllAndExit(int status);
 
 private:
-    [[noreturn]] void fail(const std::string& reason) const;
-
-    std::filesystem::path target_;
-    bool inPlace_;
+    bool inPlace_ = false;
     AtomicFile file_;       // the target is a regular file or a new one
     std::ofstream stream_;  // the target is a device or a pipe
 };
@@ -47,4 +49,4 @@ private:
 // resolved.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
-}  // namespace grainex::cli
+}  // namespace grainex

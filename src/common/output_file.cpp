@@ -1,16 +1,15 @@
-#include "cli/output_file.h"
+#include "common/output_file.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
-#include "cli/exit_status.h"
-
-namespace grainex::cli {
+namespace grainex {
 namespace fs = std::filesystem;
 namespace {
 
@@ -41,6 +40,24 @@ bool writtenInPlace(const fs::path& target)
     return fs::is_character_file(status) || fs::is_fifo(status);
 }
 
+// A file that exists must be writable by the user: the rename of a temporary
+// would replace it even when it is write-protected. Opening it for appending
+// asks the system without changing the file.
+bool existingFileWritable(const fs::path& target, std::string& error)
+{
+    std::error_code ignored;
+    if (!fs::is_regular_file(target, ignored))
+        return true;
+    errno = 0;
+    std::FILE* file = std::fopen(target.c_str(), "ab");
+    if (!file) {
+        error = lastSystemError();
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
 // The path with its links, "." and ".." resolved as far as it exists.
 fs::path resolvedPath(const fs::path& path)
 {
@@ -54,22 +71,6 @@ fs::path resolvedPath(const fs::path& path)
 
 }  // namespace
 
-OutputFile::OutputFile(fs::path target) : target_(std::move(target)), inPlace_(writtenInPlace(target_))
-{
-    if (inPlace_) {
-        errno = 0;
-        stream_.open(target_, std::ios::binary);
-        if (!stream_)
-            fail(lastSystemError());
-        return;
-    }
-    std::string error;
-    const std::lock_guard lock(unfinished().mutex);
-    if (!file_.open(target_, error))
-        fail(error);
-    unfinished().temporaries.push_back(file_.temporaryPath());
-}
-
 OutputFile::~OutputFile()
 {
     if (inPlace_)
@@ -79,25 +80,43 @@ OutputFile::~OutputFile()
     file_.discard();
 }
 
+bool OutputFile::open(const fs::path& target, std::string& error)
+{
+    inPlace_ = writtenInPlace(target);
+    if (inPlace_) {
+        errno = 0;
+        stream_.open(target, std::ios::binary);
+        if (!stream_)
+            error = lastSystemError();
+        return static_cast<bool>(stream_);
+    }
+    if (!existingFileWritable(target, error))
+        return false;
+    const std::lock_guard lock(unfinished().mutex);
+    unfinished().forget(file_.temporaryPath());
+    if (!file_.open(target, error))
+        return false;
+    unfinished().temporaries.push_back(file_.temporaryPath());
+    return true;
+}
+
 std::ostream& OutputFile::stream()
 {
     return inPlace_ ? static_cast<std::ostream&>(stream_) : file_.stream();
 }
 
-void OutputFile::commit()
+bool OutputFile::commit(std::string& error)
 {
     if (inPlace_) {
         errno = 0;
         stream_.close();
         if (!stream_)
-            fail(lastSystemError());
-        return;
+            error = lastSystemError();
+        return static_cast<bool>(stream_);
     }
-    std::string error;
     const std::lock_guard lock(unfinished().mutex);
     unfinished().forget(file_.temporaryPath());
-    if (!file_.commit(error))
-        fail(error);
+    return file_.commit(error);
 }
 
 void OutputFile::abandonAllAndExit(int status)
@@ -111,11 +130,6 @@ void OutputFile::abandonAllAndExit(int status)
     std::_Exit(status);
 }
 
-void OutputFile::fail(const std::string& reason) const
-{
-    throw CommandError("cannot write " + target_.string() + ": " + reason);
-}
-
 bool sameFile(const fs::path& a, const fs::path& b)
 {
     std::error_code error;
@@ -124,4 +138,4 @@ bool sameFile(const fs::path& a, const fs::path& b)
     return resolvedPath(a) == resolvedPath(b);
 }
 
-}  // namespace grainex::cli
+}  // namespace grainex

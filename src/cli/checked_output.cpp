@@ -1,0 +1,26 @@
+#include "cli/checked_output.h"
+
+#include "cli/exit_status.h"
+
+namespace grainex::cli {
+
+CheckedOutput::CheckedOutput(std::filesystem::path target) : target_(std::move(target))
+{
+    std::string error;
+    if (!file_.open(target_, error))
+        fail(error);
+}
+
+void CheckedOutput::commit()
+{
+    std::string error;
+    if (!file_.commit(error))
+        fail(error);
+}
+
+void CheckedOutput::fail(const std::string& reason) const
+{
+    throw CommandError("cannot write " + target_.string() + ": " + reason);
+}
+
+}  // namespace grainex::cli

@@ -1,0 +1,301 @@
+#include "cli/plot_command.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string_view>
+
+#include "app/result_diagrams.h"
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "cli/output_file.h"
+#include "common/number_text.h"
+#include "common/text_lines.h"
+#include "diffraction/gr_text.h"
+#include "diffraction/pattern_text.h"
+#include "histogram/pdh_text.h"
+#include "plot/ui/qt_canvas.h"
+
+namespace grainex::cli {
+namespace fs = std::filesystem;
+namespace {
+
+// The plot subcommand's options as they stand on the command line.
+struct PlotOptions {
+    std::string input;
+    std::string out;
+    std::string size = "1000x700";
+    std::string xRange, yRange;
+    const CLI::Option *xRangeOption = nullptr, *yRangeOption = nullptr;
+};
+
+enum class PictureKind { Png, Svg, Pdf };
+
+// A picture larger than the screens it is looked at on is refused before it
+// takes the memory: 10000 × 10000 pixels are 400 MB as an image.
+constexpr int kSmallestSide = 200, kLargestSide = 10000;
+// Text is laid out for a screen of 96 dots per inch, whatever the picture.
+constexpr int kDotsPerInch = 96;
+
+PictureKind pictureKind(const std::string& out)
+{
+    std::string extension = fs::path(out).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png")
+        return PictureKind::Png;
+    if (extension == ".svg")
+        return PictureKind::Svg;
+    if (extension == ".pdf")
+        return PictureKind::Pdf;
+    throw CommandError("option --out: the picture's kind comes from its extension, .png, .svg or .pdf; '" + out +
+                       "' has none of them");
+}
+
+QSize pictureSize(const std::string& text)
+{
+    const std::size_t x = text.find('x');
+    const auto width = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(text).substr(0, x));
+    const auto height = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(text).substr(x + 1));
+    const auto fits = [](const std::optional<long long>& side) {
+        return side && *side >= kSmallestSide && *side <= kLargestSide;
+    };
+    if (!fits(width) || !fits(height))
+        throw CommandError("option --size: '" + text + "' is not WIDTHxHEIGHT in pixels, each from " +
+                           std::to_string(kSmallestSide) + " to " + std::to_string(kLargestSide));
+    return {static_cast<int>(*width), static_cast<int>(*height)};
+}
+
+// "a:b" with a < b.
+std::optional<stMinMax> axisRange(const CLI::Option* option, const std::string& text)
+{
+    if (!given(option))
+        return std::nullopt;
+    const std::size_t colon = text.find(':');
+    const auto min = colon == std::string::npos ? std::nullopt : parseNumber(std::string_view(text).substr(0, colon));
+    const auto max = colon == std::string::npos ? std::nullopt : parseNumber(std::string_view(text).substr(colon + 1));
+    if (!min || !max || !(*min < *max))
+        throw CommandError("option " + option->get_name() + ": '" + text + "' is not MIN:MAX with MIN below MAX");
+    return stMinMax{*min, *max};
+}
+
+// --- The diagrams of a table ---
+
+std::vector<ResultDiagram> windowsOf(ResultDiagrams diagrams, const std::string& input)
+{
+    if (!diagrams.refusal.empty())
+        throw CommandError(input + ": " + diagrams.refusal);
+    return std::move(diagrams.windows);
+}
+
+// A table names no structure; the histogram's names its elements.
+std::vector<ResultDiagram> histogramWindows(std::istream& in, const std::string& input, std::string& error)
+{
+    PdhTable table;
+    if (!readPdhText(in, table, error))
+        return {};
+    table.pdh.fileName = input;
+    ModelDescription model;
+    model.grain.biatomic = !table.pdh.monoatomic;
+    model.grain.atomName1 = table.nameA;
+    model.grain.atomName2 = table.nameB;
+    model.grain.numOfAtoms = table.pdh.atoms;
+    return windowsOf(histogramDiagrams(table.pdh, model, 0), input);
+}
+
+// Shown as the desktop program first shows a pattern: S against 2θ.
+std::vector<ResultDiagram> patternWindows(std::istream& in, const std::string& input, std::string& error)
+{
+    StDiffPattern pattern;
+    if (!readPatternText(in, pattern, error))
+        return {};
+    pattern.prm.fileName = input;
+    return windowsOf(patternDiagrams(pattern, {}, PatternView{}, 0), input);
+}
+
+std::vector<ResultDiagram> grWindows(std::istream& in, const std::string& input, std::string& error)
+{
+    StGrRes gr;
+    if (!readGrText(in, gr, error))
+        return {};
+    gr.fileName = input;
+    return windowsOf(grDiagram(gr, {}, {}, 0), input);
+}
+
+// The table's kind is named by its first line.
+std::vector<ResultDiagram> tableWindows(const std::string& input)
+{
+    std::string text, error;
+    if (!readWholeFile(input, text, error))
+        throw CommandError("cannot read " + input + ": " + error);
+    std::string_view first;
+    TextLines(text).next(first);
+    using Reader = std::vector<ResultDiagram> (*)(std::istream&, const std::string&, std::string&);
+    const std::pair<std::string, Reader> kinds[] = {{std::string("# ") + kPdhTextTitle, histogramWindows},
+                                                    {std::string("# ") + kPatternTextTitle, patternWindows},
+                                                    {std::string("# ") + kGrTextTitle, grWindows}};
+    for (const auto& [title, reader] : kinds) {
+        if (first != title)
+            continue;
+        std::istringstream in(text);
+        std::vector<ResultDiagram> windows = reader(in, input, error);
+        if (windows.empty())
+            throw CommandError(input + ": " + error);
+        return windows;
+    }
+    throw CommandError(input + ": not a histogram, pattern or G(r) table of grainex-cli build: its first line is "
+                               "none of theirs");
+}
+
+// --- The picture ---
+
+// The diagrams of one table, one panel each, stacked (two columns for four).
+void fillPanels(const std::vector<ResultDiagram>& windows, Graph2D& graph)
+{
+    const int n = static_cast<int>(windows.size());
+    const int cols = n > 3 ? 2 : 1;
+    const int rows = (n + cols - 1) / cols;
+    graph.divideGraph(rows, cols);
+    for (int i = 0; i < n; ++i)
+        fillGraph(windows[static_cast<std::size_t>(i)], graph, i / cols + 1, i % cols + 1);
+}
+
+// Fixed limits from the command line, with the tick step the automatic rule
+// gives the range on the panel's length.
+void fixAxis(TAxis& axis, const stMinMax& range, int lengthPixels)
+{
+    TAxis automatic;
+    stMinMax data = range;
+    axisLimits(automatic, lengthPixels, data);
+    axis.min = range.min;
+    axis.max = range.max;
+    axis.step = automatic.step;
+    axis.mode = 1;
+}
+
+void fixAxes(Graph2D& graph, QSize size, const std::optional<stMinMax>& x, const std::optional<stMinMax>& y)
+{
+    graph.resizeControl(size.width(), size.height());
+    for (TSubGraph& panel : graph.subGraphs()) {
+        if (x)
+            fixAxis(panel.axisX, *x, panel.rect.width);
+        if (y)
+            fixAxis(panel.axisY, *y, panel.rect.height);
+    }
+}
+
+void paint(Graph2D& graph, QPaintDevice& device, QSize size)
+{
+    QPainter painter(&device);
+    ui::renderGraph(graph, painter, size);
+}
+
+QByteArray pictureBytes(Graph2D& graph, QSize size, PictureKind kind)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (kind == PictureKind::Png) {
+        QImage image(size, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kDotsPerInch / 0.0254));
+        image.setDotsPerMeterY(qRound(kDotsPerInch / 0.0254));
+        image.fill(Qt::white);
+        paint(graph, image, size);
+        image.save(&buffer, "PNG");
+    } else if (kind == PictureKind::Svg) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setResolution(kDotsPerInch);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        paint(graph, svg, size);
+    } else {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kDotsPerInch);
+        pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / kDotsPerInch, QPageSize::Point));
+        pdf.setPageMargins(QMarginsF());
+        paint(graph, pdf, size);
+    }
+    return bytes;
+}
+
+// Qt's own notes (the offscreen platform's missing runtime folder) are not
+// the tool's messages; its errors are.
+void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << "Qt: " << message.toStdString() << '\n';
+}
+
+// Qt draws text only inside an application object; the offscreen platform
+// needs no display.
+std::unique_ptr<QGuiApplication> offscreenApplication()
+{
+    qInstallMessageHandler(qtMessage);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "grainex-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int runPlot(const PlotOptions& options)
+{
+    const PictureKind kind = pictureKind(options.out);
+    const QSize size = pictureSize(options.size);
+    const auto xRange = axisRange(options.xRangeOption, options.xRange);
+    const auto yRange = axisRange(options.yRangeOption, options.yRange);
+    if (sameFile(options.input, options.out))
+        throw CommandError("the picture " + options.out + " would replace its own table");
+    const std::vector<ResultDiagram> windows = tableWindows(options.input);
+
+    const auto application = offscreenApplication();
+    Graph2D graph;
+    fillPanels(windows, graph);
+    fixAxes(graph, size, xRange, yRange);
+    const QByteArray bytes = pictureBytes(graph, size, kind);
+    OutputFile picture(options.out);
+    picture.stream().write(bytes.constData(), bytes.size());
+    picture.commit();
+    return kExitSuccess;
+}
+
+constexpr const char* kPlotFooter =
+    "FILE is a --pdh, --pattern or --gr file of the build subcommand; its first line names\n"
+    "its kind. The picture shows it as the desktop program's diagram does (a pattern as S\n"
+    "against 2theta in degrees), one panel per histogram. The picture's kind comes from the\n"
+    "extension of --out; it is written whole or not at all.\n"
+    "Exit status: 0 done, 2 bad input or an unwritable picture.";
+
+}  // namespace
+
+CommandRunner addPlotCommand(CLI::App& app)
+{
+    CLI::App* command = app.add_subcommand("plot", "Draw a histogram, pattern or G(r) file as a PNG, SVG or PDF "
+                                                   "picture");
+    command->footer(kPlotFooter);
+    auto options = std::make_shared<PlotOptions>();
+    PlotOptions& o = *options;
+    command->add_option("FILE", o.input, "the table to draw")->required()->type_name("FILE");
+    command->add_option("--out", o.out, "the picture: .png, .svg or .pdf")->required()->type_name("FILE");
+    command->add_option("--size", o.size, "picture size in pixels")->capture_default_str()->type_name("WxH");
+    o.xRangeOption = command->add_option("--x-range", o.xRange, "fixed x axis limits (default: from the data)")
+                         ->type_name("MIN:MAX");
+    o.yRangeOption = command->add_option("--y-range", o.yRange, "fixed y axis limits (default: from the data)")
+                         ->type_name("MIN:MAX");
+    return {command, [options](ConsoleHost&) { return runPlot(*options); }};
+}
+
+}  // namespace grainex::cli

@@ -1,0 +1,557 @@
+// The diagram window through its controls, mouse and keys: the list and log
+// that follow the plot, insets, the restyling keys, the derived windows,
+// dropping a plot, saving and printing the picture.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "plot/ui/plot_drag.h"
+#include "plot/ui/plot_overlays.h"
+#include "plot/ui/tfaxisprm.h"
+#include "plot/ui/tfdiagram.h"
+#include "plot/ui/tfdiagramprop.h"
+#include "plot/ui/tfrlistbox.h"
+#include "support/modal_answers.h"
+#include "support/qt_printers.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+namespace grainex::ui {
+namespace {
+
+using grainex::testing::fileText;
+using grainex::testing::ModalAnswers;
+using grainex::testing::ScopedEnv;
+using Values = std::vector<double>;
+namespace fs = std::filesystem;
+
+QString text(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// Each test has its own configuration folder and an owner for the windows,
+// which takes every window it owns with it.
+class DiagramWindow : public grainex::testing::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        config_.emplace("XDG_CONFIG_HOME", (folder_ / "config").c_str());
+        owner_ = std::make_unique<QWidget>();
+    }
+    void TearDown() override
+    {
+        owner_.reset();
+        config_.reset();
+        TempFolderTest::TearDown();
+    }
+
+    TFdiagram* window()
+    {
+        auto* w = new TFdiagram(owner_.get());
+        w->defaultFolder = &folder_;
+        return w;
+    }
+
+    static void addSeries(TFdiagram& w, const Values& x, const Values& y, const char* title)
+    {
+        w.graph->insertData(x, y);
+        w.graph->setDiagramTitle(title);
+    }
+
+    // The windows of the owner made after `first`, in creation order.
+    std::vector<TFdiagram*> windowsAfter(const TFdiagram* first) const
+    {
+        auto all = owner_->findChildren<TFdiagram*>(Qt::FindDirectChildrenOnly);
+        all.erase(all.begin(), std::find(all.begin(), all.end(), first) + 1);
+        return {all.begin(), all.end()};
+    }
+
+    fs::path configFile() const
+    {
+        // Qt's configuration place of this test program.
+        return folder_ / "config" / QApplication::applicationName().toStdString() / "grainex64.ini";
+    }
+    void writeConfig(const std::string& aux)
+    {
+        fs::create_directories(configFile().parent_path());
+        std::ofstream(configFile()) << "[aux]\r\n" << aux;
+    }
+
+    std::optional<ScopedEnv> config_;
+    std::unique_ptr<QWidget> owner_;
+};
+
+const std::vector<double>& ys(const TGraph2D& graph, int index)
+{
+    return graph.active().diagrams.at(static_cast<std::size_t>(index)).y;
+}
+
+TEST_F(DiagramWindow, StartsAsTheFormWithItsDefaultSizeFromTheConfiguration)
+{
+    TFdiagram* fresh = window();
+    EXPECT_EQ(fresh->size(), QSize(800, 600));
+    EXPECT_EQ(fresh->windowTitle(), "Diagram");
+    EXPECT_EQ(fresh->minimumSize(), QSize(200, 200));
+    EXPECT_TRUE(fresh->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_TRUE(fresh->Panel->isHidden());
+    EXPECT_TRUE(fresh->Memo->isHidden());
+    EXPECT_EQ(fresh->PCpanel->tabText(fresh->PCpanel->currentIndex()), "Filtering");
+    EXPECT_EQ(fresh->Ekersize->text(), "15");
+    EXPECT_EQ(fresh->Estderr->text(), "-");
+    EXPECT_FALSE(fresh->Estderr->isEnabled());
+    EXPECT_EQ(fresh->selectedDiagram, -1);
+    for (const char* name :
+         {"graph", "Memo", "PCpanel", "FrListBox", "StatusBar", "Sregion", "SplitterL", "SplitterR", "Bcopy", "Bnorm",
+          "Blog10", "Byx", "Bcorrelation", "Bmovave", "Bsg23", "ChBdistance", "Brepaint", "MemoTools"})
+        EXPECT_TRUE(fresh->findChild<QWidget*>(name)) << name;
+
+    writeConfig("gw=640\r\ngh=480\r\n");
+    EXPECT_EQ(window()->size(), QSize(640, 480));
+}
+
+TEST_F(DiagramWindow, DefaultSizeIsSavedAndSetAgain)
+{
+    TFdiagram* w = window();
+    w->resize(700, 500);
+    w->findChild<QAction*>("MIsaveDefaultSize")->trigger();
+    EXPECT_NE(fileText(configFile()).find("gw=700"), std::string::npos);
+    w->resize(300, 300);
+    w->findChild<QAction*>("MIsetDefaultSize")->trigger();
+    EXPECT_EQ(w->size(), QSize(700, 500));
+}
+
+TEST_F(DiagramWindow, ListAndLogFollowThePlot)
+{
+    TFdiagram* w = window();
+    w->Memo->setPlainText("Cu grain\nR=10");
+    addSeries(*w, {0, 1}, {1, 2}, "PDH");
+    addSeries(*w, {0, 1}, {2, 1}, "RDH");
+    w->graph->setColor(0x0000FF);
+    const auto& items = w->FrListBox->items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1]->text(), "RDH");
+    EXPECT_TRUE(items[1]->isChecked());
+    EXPECT_EQ(items[1]->color(), 0x0000FFu);
+    EXPECT_EQ(w->selectedDiagram, 1);
+    EXPECT_EQ(w->Memo->toPlainText(), "** Title:RDH\nR=10");
+
+    items[0]->click();  // hides the series and selects it
+    EXPECT_FALSE(w->graph->getDiagramVisible(0));
+    EXPECT_TRUE(items[0]->font().bold());
+    items[1]->click();
+    EXPECT_FALSE(items[0]->font().bold());
+
+    w->FrListBox->findChild<QAction*>("MIremoveSelected")->trigger();
+    ASSERT_EQ(w->graph->diagramCount(), 1);
+    EXPECT_EQ(w->graph->getDiagramTitle(0), "PDH");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(w->FrListBox->selectedIndex(), -1);
+}
+
+TEST_F(DiagramWindow, MenuEntryCaptionAndChildEntries)
+{
+    QMenu showDiagram;
+    TFdiagram* w = window();
+    w->showItem = new QAction(&showDiagram);
+    showDiagram.addAction(w->showItem);
+    w->diagramNumber = 3;
+    addSeries(*w, {0, 1}, {1, 2}, "a");
+    w->graph->setGraphTitle("PDH Cu");
+    EXPECT_EQ(w->showItem->text(), "PDH Cu : 3");
+
+    TFdiagram* child = window();
+    w->addMenuItemShowDiagram(child);
+    ASSERT_TRUE(child->showItem);
+    EXPECT_EQ(child->showItem->parent(), &showDiagram);
+    EXPECT_EQ(showDiagram.actions().size(), 2);
+    child->show();
+    child->close();  // deletes the window later and its entry now
+    EXPECT_EQ(showDiagram.actions().size(), 1);
+    delete w;  // a window deleted without closing takes its entry too
+    EXPECT_TRUE(showDiagram.actions().isEmpty());
+
+    // A menu that goes first (the main window closing) leaves nothing behind.
+    auto* menu = new QMenu;
+    TFdiagram* last = window();
+    last->showItem = new QAction(menu);
+    last->show();
+    delete menu;
+    EXPECT_EQ(last->showItem, nullptr);
+    last->close();
+}
+
+// Keys typed on the plot reach the window; a digit without such a series
+// selects none and makes the letters do nothing.
+TEST_F(DiagramWindow, KeysSelectAndRestyleOneSeries)
+{
+    TFdiagram* w = window();
+    for (const char* title : {"a", "b", "c"})
+        addSeries(*w, {0, 1}, {1, 2}, title);
+    w->graph->setPenWidth(3, 0);
+    w->graph->setDiagramStyle(dsLineCircle, 0);
+    QTest::keyClicks(w->graph, "7csw");
+    EXPECT_EQ(w->windowTitle(), "-1");
+    EXPECT_EQ(w->graph->getPenWidth(0), 3u);
+    EXPECT_EQ(w->graph->getColor(0), clBlack);
+
+    QTest::keyClicks(w->graph, "0ws");
+    EXPECT_EQ(w->windowTitle(), "0");
+    EXPECT_EQ(w->graph->getPenWidth(0), 1u);
+    EXPECT_EQ(w->graph->getStyle(0), dsLine);
+    QTest::keyClicks(w->graph, "c");
+    EXPECT_NE(w->graph->getColor(0), clBlack);
+    EXPECT_EQ(w->FrListBox->items()[0]->color(), w->graph->getColor(0));
+}
+
+// Answers the next modal dialog of type T once it is shown.
+template <typename T> void answerDialog(std::function<void(T&)> answer)
+{
+    QTimer::singleShot(50, [answer] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        answer(*dialog);
+    });
+}
+
+TEST_F(DiagramWindow, AxisParametersFixTheAxisUntilReset)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 7.3}, {0, 1}, "a");
+    w->graph->toImage();  // automatic limits, 0 … 8 on any plot this wide
+    const TAxis& axis = w->graph->active().axisX;
+    ASSERT_EQ(std::tie(axis.min, axis.max), std::make_tuple(0.0, 8.0));
+    const QString automatic = QString("0 %1 8").arg(axis.step);
+    QString shown;
+    answerDialog<TFaxisprm>([&](TFaxisprm& dialog) {
+        shown = dialog.Emin->text() + " " + dialog.Estep->text() + " " + dialog.Emax->text();
+        dialog.Emin->setText("2");
+        dialog.Estep->setText("0.5");
+        dialog.Emax->setText("4");
+        dialog.Etitle->setText("r [A]");
+        dialog.Bok->click();
+    });
+    w->findChild<QAction*>("MIaxisX")->trigger();
+    EXPECT_EQ(shown, automatic);
+    EXPECT_EQ(std::tie(axis.min, axis.step, axis.max, axis.mode), std::make_tuple(2.0, 0.5, 4.0, 1));
+    EXPECT_EQ(axis.title, "r [A]");
+    w->findChild<QAction*>("MIaxesReset")->trigger();
+    EXPECT_EQ(axis.mode, 0);
+}
+
+TEST_F(DiagramWindow, DiagramPropertiesListTheSeries)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1}, {0, 1}, "a");
+    addSeries(*w, {0, 1}, {1, 0}, "b");
+    std::size_t rows = 0;
+    answerDialog<TFdiagramprop>([&](TFdiagramprop& dialog) {
+        rows = dialog.rows.size();
+        dialog.rows[1]->Etitle->setText("renamed");
+        dialog.Bok->click();
+    });
+    w->findChild<QAction*>("MIdiagramProperties")->trigger();
+    EXPECT_EQ(rows, 2u);
+    EXPECT_EQ(w->FrListBox->items()[1]->text(), "renamed");
+}
+
+class ShownDiagram : public DiagramWindow {
+protected:
+    void SetUp() override
+    {
+        DiagramWindow::SetUp();
+        w_ = window();
+        w_->setWindowTitle("Cu");
+        w_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
+    }
+    // A Ctrl-drag over the plot between the data x values.
+    void ctrlDrag(double fromX, double toX)
+    {
+        w_->graph->toImage();  // lays the axes out for the data
+        const Transformation t = w_->graph->getTranformation();
+        const int y = t.pixelY(0.5);
+        QTest::mousePress(w_->graph, Qt::LeftButton, Qt::ControlModifier, QPoint(t.pixelX(fromX), y));
+        QTest::mouseMove(w_->graph, QPoint(t.pixelX(toX), y));
+        QTest::mouseRelease(w_->graph, Qt::LeftButton, Qt::ControlModifier, QPoint(t.pixelX(toX), y));
+    }
+    TFdiagram* w_ = nullptr;
+};
+
+TEST_F(ShownDiagram, InsetWithoutPointsShowsOneErrorPerSeriesAndNoWindow)
+{
+    addSeries(*w_, {0, 1, 4, 5}, {0, 1, 1, 0}, "a");
+    addSeries(*w_, {0, 1, 4, 5}, {1, 0, 0, 1}, "b");
+    addSeries(*w_, {}, {}, "empty");  // no point: passed over
+    ModalAnswers answers;
+    ctrlDrag(2, 3);
+    EXPECT_EQ(answers.texts, QStringList({"size of selected region equal 0", "size of selected region equal 0"}));
+    EXPECT_TRUE(w_->findChildren<TFdiagram*>().isEmpty());
+    EXPECT_FALSE(w_->Sregion->isVisible());
+}
+
+TEST_F(ShownDiagram, InsetShowsTheSelectedPartOfTheVisibleSeries)
+{
+    addSeries(*w_, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}, "a");
+    addSeries(*w_, {0, 5}, {1, 1}, "hidden");
+    w_->graph->setDiagramVisible(false, 1);
+    w_->graph->setGraphTitle("PDH");
+    w_->Memo->setPlainText("** Title:a\nlog");
+    ctrlDrag(3.5, 0.5);
+    const auto insets = w_->findChildren<TFdiagram*>();
+    ASSERT_EQ(insets.size(), 1);
+    const TFdiagram& inset = *insets[0];
+    ASSERT_EQ(inset.graph->diagramCount(), 1);
+    EXPECT_EQ(ys(*inset.graph, 0), (Values{1, 2, 3}));
+    EXPECT_EQ(inset.graph->getGraphTitle(), "PDH (sector)");
+    EXPECT_EQ(inset.windowTitle(), "Cu (inset)");
+    EXPECT_EQ(inset.Memo->toPlainText(), "** Title:a\nlog");
+    EXPECT_TRUE(inset.graph->active().gridOn);
+    EXPECT_EQ(Graph2D::floatFormat().precision, 3);
+    Graph2D::setFloatFormat(4, 4);
+}
+
+TEST_F(ShownDiagram, DistanceIsMeasuredIntoTheToolsMemo)
+{
+    addSeries(*w_, {0, 10}, {0, 10}, "a");
+    w_->ChBdistance->setChecked(true);
+    w_->graph->toImage();
+    const Transformation t = w_->graph->getTranformation();
+    const QPoint from(t.pixelX(2), t.pixelY(2)), to(t.pixelX(6), t.pixelY(4));
+    QTest::mousePress(w_->graph, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w_->graph, to);
+    EXPECT_TRUE(w_->findChild<QWidget*>("DistanceOverlay")->isVisible());
+    QTest::mouseRelease(w_->graph, Qt::LeftButton, {}, to);
+    const QStringList lines = w_->MemoTools->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], "*");
+    EXPECT_TRUE(lines[6].startsWith("Δx=")) << lines[6].toStdString();
+    EXPECT_TRUE(lines[8].startsWith("Δy/Δx=")) << lines[8].toStdString();
+    EXPECT_FALSE(w_->findChild<QWidget*>("DistanceOverlay")->isVisible());
+    EXPECT_TRUE(w_->StatusBar->findChild<QLabel*>("StatusPanel")->text().startsWith("X="));
+}
+
+TEST_F(DiagramWindow, NormDividesEachSeriesByItsLargerMagnitude)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1, 2}, {0, 0, 0}, "zeros");
+    addSeries(*w, {0, 1, 2}, {-4, 1, 2}, "signed");
+    w->graph->setGraphTitle("G(r)");
+    w->Memo->setPlainText("** Title:signed\nlog");
+    w->Bnorm->click();
+    const auto made = windowsAfter(w);
+    ASSERT_EQ(made.size(), 1u);
+    const TGraph2D& normed = *made[0]->graph;
+    EXPECT_EQ(ys(normed, 0), (Values{0, 0, 0}));
+    EXPECT_EQ(ys(normed, 1), (Values{-1, 0.25, 0.5}));
+    EXPECT_EQ(normed.getDiagramTitle(1), "signed (normed to 1)");
+    EXPECT_EQ(normed.getGraphTitle(), "norm of G(r)");
+    EXPECT_EQ(made[0]->Memo->toPlainText(), "** Title:signed\nlog");
+    EXPECT_EQ(made[0]->size(), w->size());
+}
+
+TEST_F(DiagramWindow, CrossCorrelationOfTwoSeriesUsesTheFirstAsReference)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1}, {1, 1}, "reference");
+    addSeries(*w, {0, 1, 2}, {1, 2, 3}, "signal");
+    w->graph->setColor(0xFF0000);
+    w->Bcorrelation->click();
+    const auto made = windowsAfter(w);
+    ASSERT_EQ(made.size(), 1u);
+    const TGraph2D& correlated = *made[0]->graph;
+    ASSERT_EQ(correlated.diagramCount(), 1);
+    EXPECT_EQ(correlated.active().diagrams[0].x, (Values{0, 1, 2, 3}));
+    EXPECT_EQ(ys(correlated, 0), (Values{0.25, 0.75, 1.25, 0.75}));
+    EXPECT_EQ(correlated.getDiagramTitle(0), "cross correlation: signal");
+    EXPECT_EQ(correlated.getColor(0), 0xFF0000u);
+    EXPECT_EQ(correlated.getGraphTitle(), "cross-correlation diagram");
+}
+
+TEST_F(DiagramWindow, CrossCorrelationNeedsTwoSeriesAndAPointInTheReference)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1}, {1, 1}, "only");
+    ModalAnswers answers;
+    w->Bcorrelation->click();
+    addSeries(*w, {}, {}, "empty");
+    addSeries(*w, {0}, {1}, "third");
+    // The list of three offers the last series first; the user takes the empty one.
+    QTimer::singleShot(50, [] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->findChildren<QRadioButton*>().at(1)->click();
+        box->accept();
+    });
+    w->Bcorrelation->click();
+    EXPECT_EQ(answers.texts, QStringList({"At least two diagrams must be present", "allocMem failure, stdatagen"}));
+    EXPECT_TRUE(windowsAfter(w).empty());
+}
+
+TEST_F(DiagramWindow, FilteringShiftsBySmoothsAndShowsTheStandardError)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {10, 11, 12, 13}, {1, 0, 0, 4}, "noisy");
+    w->Ekersize->setText("1");
+    w->Bmovave->click();
+    const auto made = windowsAfter(w);
+    ASSERT_EQ(made.size(), 1u);
+    const TGraph2D& smoothed = *made[0]->graph;
+    EXPECT_EQ(smoothed.active().diagrams[0].x, (Values{10, 11, 12}));
+    EXPECT_NEAR(ys(smoothed, 0)[2], 4.0 / 3, 1e-12);
+    EXPECT_EQ(smoothed.getDiagramTitle(0), "filtered: noisy");
+    EXPECT_EQ(smoothed.getGraphTitle(), "0");
+    EXPECT_EQ(made[0]->Estderr->text(), "5.09E-001");
+    EXPECT_TRUE(made[0]->Estderr->isEnabled());
+    EXPECT_EQ(w->kernel.size(), 3u);
+}
+
+TEST_F(DiagramWindow, FilteringRefusesWhatItCannotDo)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1, 2}, {1, 2, 3}, "short");
+    ModalAnswers answers;
+    for (const char* n : {"x", "-1", "3"}) {
+        w->Ekersize->setText(n);
+        w->Bsg23->click();
+    }
+    ASSERT_EQ(answers.texts.size(), 3);
+    EXPECT_EQ(answers.texts[0], "'x' is not a valid integer value");
+    EXPECT_TRUE(answers.texts[1].contains("0 or more"));
+    EXPECT_TRUE(answers.texts[2].contains("3 points"));
+    EXPECT_TRUE(windowsAfter(w).empty());
+}
+
+TEST_F(DiagramWindow, DropOfAnotherPlotAddsItsSeriesAndLog)
+{
+    TFdiagram* source = window();
+    addSeries(*source, {0, 1}, {1, 2}, "dragged");
+    addSeries(*source, {0, 1}, {3, 4}, "hidden");
+    source->graph->setDiagramVisible(false, 1);
+    source->Memo->setPlainText("source log");
+    TFdiagram* target = window();
+    target->Memo->setPlainText("first\nsecond");
+
+    // The drag enters the plot, then drops there.
+    const auto drop = [&](QMimeData* data) {
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(target->graph, &enter);
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(target->graph, &event);
+        delete data;
+    };
+    drop(plotMimeData(*source->graph));
+    EXPECT_EQ(target->windowTitle(), "");
+    ASSERT_EQ(target->graph->diagramCount(), 1);
+    EXPECT_EQ(target->graph->getDiagramTitle(0), "dragged");
+    EXPECT_EQ(target->Memo->toPlainText(), "** Title:dragged\nsecond\n\nsource log");
+
+    auto* words = new QMimeData;
+    words->setText("not a plot");
+    drop(words);
+    EXPECT_EQ(target->windowTitle(), "drag & drop false");
+    auto* gone = plotMimeData(*source->graph);
+    delete source;
+    drop(gone);
+    EXPECT_EQ(target->graph->diagramCount(), 1);
+}
+
+// The user chooses the filter and types the name in the save dialog.
+class SavedImage : public DiagramWindow {
+protected:
+    void save(TFdiagram& w, const QString& name, const char* filter)
+    {
+        ModalAnswers answers([&](QFileDialog& picker) {
+            folderShown_ = picker.directory().absolutePath();
+            picker.selectNameFilter(filter);
+            picker.findChild<QLineEdit*>("fileNameEdit")->setText(name);  // typed as the user does
+            static_cast<QDialog&>(picker).accept();  // the dialog's own accept, which takes the name
+        });
+        w.findChild<QAction*>("MIsaveImage")->trigger();
+        errors_ = answers.texts;
+    }
+    QString folderShown_;
+    QStringList errors_;
+};
+
+TEST_F(SavedImage, ABitmapIsWrittenDirectly)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1}, {1, 2}, "a");
+    save(*w, "plot.bmp", "Portable Network Graphics (*.png)");
+    EXPECT_EQ(folderShown_, text(folder_));
+    EXPECT_EQ(fileText(folder_ / "plot.bmp").substr(0, 2), "BM");
+    EXPECT_FALSE(fs::exists(folder_ / "__tmp.tmp"));
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(SavedImage, OtherFormatsGoThroughTheConversionScript)
+{
+    const fs::path script = folder_ / "conv script.sh";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" \"$2\" > \"" << (folder_ / "args").string() << "\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1}, {1, 2}, "a");
+
+    writeConfig("convappscr=" + (folder_ / "missing.sh").string() + "\r\n");
+    save(*w, "plot", "Portable Network Graphics (*.png)");
+    EXPECT_EQ(errors_, QStringList{"Error: Conversion script isn't defined or doesn't exist. Go to settings and "
+                                   "assign proper file"});
+    errors_.clear();
+
+    const fs::path failing = folder_ / "failing.sh";
+    std::ofstream(failing) << "#!/bin/sh\necho 'convert: no decode delegate' >&2\nexit 1\n";
+    fs::permissions(failing, fs::perms::owner_all);
+    writeConfig("convappscr=" + failing.string() + "\r\n");
+    save(*w, "plot", "Portable Network Graphics (*.png)");
+    EXPECT_EQ(errors_, QStringList{"The conversion script failed: " + QString::fromStdString(failing.string()) +
+                                   "\nconvert: no decode delegate"});
+    errors_.clear();
+
+    writeConfig("convappscr=" + script.string() + "\r\n");
+    save(*w, "plot", "Portable Network Graphics (*.png)");
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(fileText(folder_ / "args"),
+              (folder_ / "__tmp.tmp").string() + "\n" + (folder_ / "plot.png").string() + "\n");
+    EXPECT_EQ(fileText(folder_ / "__tmp.tmp").substr(0, 2), "BM");
+}
+
+TEST_F(DiagramWindow, PrintsPictureAndLogIntoAPdf)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1, 2}, {1, 3, 2}, "a");
+    w->Memo->setPlainText("** Title:a\nR=10");
+    w->findChild<QAction*>("MIshowMemo")->trigger();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QSize before = w->size();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(text(folder_ / "plot.pdf"));
+    w->print(printer);
+    const std::string pdf = fileText(folder_ / "plot.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_GT(pdf.size(), 1000u);
+    EXPECT_EQ(w->size(), before);
+
+    ModalAnswers answers;
+    printer.setOutputFileName(text(folder_ / "no such folder" / "plot.pdf"));
+    w->print(printer);
+    EXPECT_EQ(answers.texts, QStringList{"jest problem z drukarką !"});
+    EXPECT_EQ(w->size(), before);
+}
+
+}  // namespace
+}  // namespace grainex::ui

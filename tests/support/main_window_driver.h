@@ -1,0 +1,63 @@
+#pragma once
+// Drives the main window through its controls, as a user does: finds them by
+// name, types into fields, chooses list items, builds a grain.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app/ui/tfmain.h"
+
+namespace grainex::testing {
+
+using grainex::ui::TFMain;
+
+template <typename T> T* child(const TFMain& window, const char* name)
+{
+    auto* widget = window.findChild<T*>(name);
+    if (!widget)
+        qFatal("no control named %s", name);
+    return widget;
+}
+
+inline QLineEdit* field(const TFMain& w, const char* name)
+{
+    return child<QLineEdit>(w, name);
+}
+inline QAbstractButton* button(const TFMain& w, const char* name)
+{
+    return child<QAbstractButton>(w, name);
+}
+
+inline QStringList logLines(const TFMain& w)
+{
+    return child<QPlainTextEdit>(w, "Memo")->toPlainText().split('\n');
+}
+
+// Types the text over the field's whole content, as a user does.
+inline void retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// A choice in a drop-down list, as the user makes it.
+inline void choose(QComboBox* list, const QString& item)
+{
+    const int index = list->findText(item);
+    QVERIFY(index >= 0);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+inline void buildCopperSphere(TFMain& w, const QString& radius)
+{
+    choose(child<QComboBox>(w, "CBoxElemL"), "Cu");
+    retype(field(w, "Eradius"), radius);
+    button(w, "Bbuild")->click();
+    QVERIFY(w.workbench().model.grainPrm.numOfAtoms > 1);
+}
+
+}  // namespace grainex::testing
