@@ -62,11 +62,6 @@ private:
     bool inLine_ = false;  // fields_ holds the rest of a line not finished yet
 };
 
-std::string integerConversionError(std::string_view text)
-{
-    return "'" + std::string(text) + "' is not a valid integer value";
-}
-
 void reportFailedExtraction(CalcHost& host, std::size_t line)
 {
     host.msgDlgErr("std::ifstream::failure");
