@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "app/result_diagrams.h"
+#include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
-#include "cli/output_file.h"
 #include "common/number_text.h"
 #include "common/text_lines.h"
 #include "diffraction/gr_text.h"
@@ -266,7 +266,7 @@ int runPlot(const PlotOptions& options)
     fillPanels(windows, graph);
     fixAxes(graph, size, xRange, yRange);
     const QByteArray bytes = pictureBytes(graph, size, kind);
-    OutputFile picture(options.out);
+    CheckedOutput picture(options.out);
     picture.stream().write(bytes.constData(), bytes.size());
     picture.commit();
     return kExitSuccess;
