@@ -43,6 +43,14 @@ bool readWholeFile(const std::filesystem::path& path, std::string& text, std::st
     return true;
 }
 
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kMark.size()) == kMark)
+        text.remove_prefix(kMark.size());
+    return text;
+}
+
 bool TextLines::next(std::string_view& line)
 {
     if (rest_.empty())

@@ -17,6 +17,10 @@ namespace grainex {
 // opened or read.
 bool readWholeFile(const std::filesystem::path& path, std::string& text, std::string& error);
 
+// The text after the UTF-8 byte order mark that editors on Windows may put
+// before it; the text itself when it has none.
+std::string_view withoutByteOrderMark(std::string_view text);
+
 class TextLines {
 public:
     explicit TextLines(std::string_view text) : rest_(text) {}

@@ -37,6 +37,16 @@ TEST(TextLines, EndsLinesAtLfAndCrLfMixed)
     EXPECT_TRUE(lines.atEnd());
 }
 
+TEST(TextLines, AByteOrderMarkIsNoPartOfTheText)
+{
+    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBF"
+                                   "1 2\n"),
+              "1 2\n");
+    EXPECT_EQ(withoutByteOrderMark("1 2"), "1 2");
+    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
+    EXPECT_EQ(withoutByteOrderMark(""), "");
+}
+
 TEST(FieldScanner, ReadsWholeFieldsAsNumbers)
 {
     FieldScanner fields(" Cu\t+1.5  -2e-3 7\r");

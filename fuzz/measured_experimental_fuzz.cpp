@@ -1,0 +1,7 @@
+// Any bytes through the reader of "Open experimental file".
+#include "support/measured_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return grainex::fuzz::readMeasuredChecked(data, size, grainex::fuzz::MeasuredReader::Experimental);
+}
