@@ -179,6 +179,13 @@ std::string fmtExponent(double value, int significant, int exponentDigits)
     return text.substr(0, e) + "E" + text[e + 1] + exponent;
 }
 
+std::string roundTripText(double value)
+{
+    std::array<char, 64> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return std::string(buf.data(), res.ptr);
+}
+
 std::optional<double> parseNumber(std::string_view text)
 {
     text = withoutPlus(trimmed(text));

@@ -34,6 +34,8 @@ inline std::string defaultNumText(double value)
 // (d.dd for 3), "E", the exponent's sign and at least `exponentDigits`
 // digits, for example 1.23E-004.
 std::string fmtExponent(double value, int significant, int exponentDigits);
+// The shortest text that reads back as exactly the same value.
+std::string roundTripText(double value);
 
 // A whole text as a finite floating value; blanks around the number are allowed.
 std::optional<double> parseNumber(std::string_view text);

@@ -18,6 +18,20 @@ bool StResPdh::allocMem(std::size_t nbins, std::size_t nhist, CalcHost& host)
     return true;
 }
 
+StResPdh StResPdh::parameters() const
+{
+    StResPdh copy;
+    copy.elemA = elemA;
+    copy.elemB = elemB;
+    copy.atoms = atoms;
+    copy.atomsA = atomsA;
+    copy.binWidth = binWidth;
+    copy.monoatomic = monoatomic;
+    copy.oneBinMode = oneBinMode;
+    copy.kind = kind;
+    return copy;
+}
+
 void StResPdh::clearData()
 {
     distances.release();

@@ -26,6 +26,8 @@ struct StResPdh {
     bool allocMem(std::size_t nbins, std::size_t nhist, CalcHost& host);
     // Releases the grid and every histogram; parameters stay.
     void clearData();
+    // The parameters without the grid, the histograms and the file name.
+    StResPdh parameters() const;
     std::size_t nbins() const { return distances.size(); }
     bool present() const { return nbins() != 0; }
 };

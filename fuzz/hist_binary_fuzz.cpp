@@ -1,0 +1,7 @@
+// Any bytes through the reader of binary histogram files (".bhs").
+#include "support/hist_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return grainex::fuzz::readHistBinaryChecked(data, size);
+}
