@@ -2,32 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "histogram/hist_files.h"
+#include "support/fuzz_checks.h"
 
 namespace grainex::fuzz {
 namespace {
-
-class QuietHost : public CalcHost {
-public:
-    void log(const std::string&) override {}
-    void msgDlgErr(const std::string&) override {}
-    void warningTone(int, int) override {}
-};
-
-void require(bool condition, const char* what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "histogram reader: %s\n", what);
-    std::abort();
-}
 
 // The result in place when the file is opened: a biatomic histogram.
 StResPdh currentResult()

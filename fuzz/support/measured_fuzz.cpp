@@ -1,14 +1,13 @@
 #include "support/measured_fuzz.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "app/import_data.h"
 #include "app/measured_data.h"
 #include "common/calc_host.h"
+#include "support/fuzz_checks.h"
 
 namespace grainex::fuzz {
 namespace {
@@ -23,14 +22,6 @@ public:
     int boxes = 0;
     std::string lastLine;
 };
-
-void require(bool condition, const char* what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "measured-data reader: %s\n", what);
-    std::abort();
-}
 
 void checkPoints(const MeasuredCurve& curve)
 {

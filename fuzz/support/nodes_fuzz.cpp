@@ -2,29 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "model/build.h"
+#include "support/fuzz_checks.h"
 
 namespace grainex::fuzz {
 namespace {
-
-class QuietHost : public CalcHost {
-public:
-    void log(const std::string&) override {}
-    void msgDlgErr(const std::string&) override {}
-    void warningTone(int, int) override {}
-};
-
-void require(bool condition, const char* what)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "nodes reader: %s\n", what);
-    std::abort();
-}
 
 // The model in place when the file is opened: a small copper grain.
 const GrainModel& referenceModel()

@@ -53,15 +53,6 @@ private:
     std::int32_t lastIndex_ = -1;
 };
 
-// Editors on Windows may begin a text with the UTF-8 byte order mark.
-std::string_view withoutByteOrderMark(std::string_view text)
-{
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    if (text.substr(0, kMark.size()) == kMark)
-        text.remove_prefix(kMark.size());
-    return text;
-}
-
 class NodesReader {
 public:
     NodesReader(std::string_view text, NodesFormat format, const std::string& name, const StGrainPrm& current,
