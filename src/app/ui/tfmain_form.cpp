@@ -1,5 +1,6 @@
 #include "app/ui/tfmain_form.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -355,6 +356,26 @@ void TFMainForm::setupUi(QMainWindow& window)
     window.setCentralWidget(central);
 
     QMenu* file = window.menuBar()->addMenu("&File");
+    MopenNodes = file->addMenu("Open nodes file");
+    MopenNodes->setObjectName("MopenNodes");
+    MIcustomize = menuAction(MopenNodes, "Customize...", "MIcustomize", "Ctrl+F2");
+    MopenNodes->addSeparator();
+    auto* slotGroup = new QActionGroup(&window);
+    for (std::size_t i = 0; i < MInodeFile.size(); ++i) {
+        MInodeFile[i] = menuAction(MopenNodes, QString(), QString("MInodeFile%1").arg(i).toLatin1().constData());
+        MInodeFile[i]->setCheckable(true);
+        slotGroup->addAction(MInodeFile[i]);
+    }
+    MopenNodes->addSeparator();
+    MIclearAll = menuAction(MopenNodes, "Clear all", "MIclearAll");
+    MIopenhist = menuAction(file, "Open histogram file", "MIopenhist", "Ctrl+F3");
+    MIopenexp = menuAction(file, "Open experimental file", "MIopenexp");
+    MIopenNodesDelta = menuAction(file, "Open nodes file for δ(r)", "MIopenNodesDelta");
+    MIimportdata = menuAction(file, "Import data", "MIimportdata");
+    file->addSeparator();
+    MIsavenodes = menuAction(file, "Save nodes", "MIsavenodes", "F2");
+    MIsavehistogram = menuAction(file, "Save PDH, RDH", "MIsavehistogram", "F3");
+    file->addSeparator();
     MIexit = menuAction(file, "Exit", "MIexit", "Alt+F4");
     QMenu* options = window.menuBar()->addMenu("&Options");
     MIelemProp = menuAction(options, "Element properties", "MIelemProp", "F8");

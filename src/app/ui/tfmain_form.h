@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <array>
+
 namespace grainex::ui {
 
 struct TFMainForm {
@@ -66,6 +68,12 @@ struct TFMainForm {
     QTimer* Timer;
 
     QPlainTextEdit* Memo;
+    // "File": opening and saving models, results and measured curves.
+    QMenu* MopenNodes;  // "Open nodes file": Customize, the five slots, Clear all
+    QAction* MIcustomize;
+    std::array<QAction*, 5> MInodeFile;  // the node file slots, radio items of one group
+    QAction *MIclearAll, *MIopenhist, *MIopenexp, *MIopenNodesDelta, *MIimportdata;
+    QAction *MIsavenodes, *MIsavehistogram;
     QAction *MIexit, *MIelemProp, *MIsettings, *MIauthor, *MIshowParameters;
     // "Windows"
     QAction *MIdisperse, *MIshowAll, *MIsendToBack, *MIcloseAll;
