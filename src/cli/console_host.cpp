@@ -116,6 +116,7 @@ void ConsoleHost::log(const std::string& line)
 
 void ConsoleHost::msgDlgErr(const std::string& text)
 {
+    errorShown_.store(true);
     writeLine("ERROR: " + text);
 }
 
