@@ -203,7 +203,7 @@ int runCalc(const CalcCommandOptions& options, ConsoleHost& host)
     const std::optional<LatticeSource> source = loadSource(options, bench, texts, host);
     if (!source)
         return kExitRefused;
-    if (stoppedBetweenSteps(host))
+    if (host.stoppedBetweenSteps())
         return kExitCancelled;
     const bool fromHistogram = options.fromHistogram();
     applyOverrides(overrides, fromHistogram, bench);

@@ -120,6 +120,14 @@ void ConsoleHost::msgDlgErr(const std::string& text)
     writeLine("ERROR: " + text);
 }
 
+bool ConsoleHost::stoppedBetweenSteps()
+{
+    if (!terminated())
+        return false;
+    msgDlgErr(kTerminatedMessage);
+    return true;
+}
+
 void ConsoleHost::warningTone(int, int)
 {
     if (terminal_) {

@@ -31,6 +31,10 @@ public:
     void msgDlgErr(const std::string& text) override;
     void warningTone(int frequencyHz, int durationMs) override;
 
+    // A stop signal during a step that does not watch for it (a load, a
+    // save) stops the command before the next step: true, with the stop
+    // reported, when one came.
+    bool stoppedBetweenSteps();
     // Whether an error has been shown since the program began.
     bool errorShown() const { return errorShown_.load(); }
 

@@ -84,7 +84,7 @@ int runConvert(const ConvertOptions& options, ConsoleHost& host)
     const std::optional<LatticeSource> source = load(options, bench, texts, host);
     if (!source)
         return kExitRefused;
-    if (stoppedBetweenSteps(host))
+    if (host.stoppedBetweenSteps())
         return kExitCancelled;
     supplyLattice(*source, options.latticeGiven(), bench.model.grainPrm.atomName1, writesLattice(options), bench, texts,
                   host);
@@ -100,8 +100,8 @@ CommandRunner addConvertCommand(CLI::App& app)
     command->footer(kConvertFooter);
     auto options = std::make_shared<ConvertOptions>();
     ConvertOptions& o = *options;
-    command->add_option("IN", o.in, "the file to load")->required();
-    command->add_option("OUT", o.out, "the file to save")->required();
+    command->add_option("IN", o.in, "the file to load")->type_name("FILE")->required();
+    command->add_option("OUT", o.out, "the file to save")->type_name("FILE")->required();
     command->add_flag("--hist", o.histogram, "IN and OUT are histogram files, not nodes files");
     o.descriptionOption = addDescriptionOption(*command, o.description);
     o.pdhSplitOption = addPdhSplitOption(*command, o.pdhSplit);

@@ -89,7 +89,7 @@ constexpr const char* kImportFooter =
     "The points are written as x, a tab and y, 12 significant digits, lines ending\n"
     "with CR LF; the file is written whole or not at all.\n"
     "Exit status: 0 done, 2 bad input, a file that cannot be read or holds no point,\n"
-    "an unwritable output.";
+    "an unwritable output, 130, 143, 129 stopped by SIGINT (Ctrl-C), SIGTERM, SIGHUP.";
 
 int runImport(const ImportOptions& options, ConsoleHost& host)
 {
@@ -100,6 +100,8 @@ int runImport(const ImportOptions& options, ConsoleHost& host)
     if (given(options.outOption))
         output = std::make_unique<CheckedOutput>(options.out);
     const std::optional<MeasuredCurve> curve = readCurve(options, steps, host);
+    if (host.stoppedBetweenSteps())
+        return kExitCancelled;
     if (!curve || curve->empty()) {
         if (!host.errorShown())
             host.msgDlgErr("no point was read from " + options.file);
@@ -125,7 +127,7 @@ CommandRunner addImportCommand(CLI::App& app)
     command->footer(kImportFooter);
     auto options = std::make_shared<ImportOptions>();
     ImportOptions& o = *options;
-    command->add_option("FILE", o.file, "the measured data file")->required();
+    command->add_option("FILE", o.file, "the measured data file")->type_name("FILE")->required();
     addChoiceOption(*command, "--reader", o.reader, {"import", "exp", "dat", "counted"}, "how the file is read")
         ->capture_default_str();
     o.skipOption = command->add_option("--skip", o.skip, "header lines before the data (--reader import)")

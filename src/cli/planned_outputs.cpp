@@ -104,7 +104,7 @@ int PlannedOutputs::write(Workbench& bench, const CalcSettings& settings, const 
 {
     const OutputContext context{bench, settings, texts};
     for (Planned& output : planned_) {
-        if (stoppedBetweenSteps(host))
+        if (host.stoppedBetweenSteps())
             return kExitCancelled;
         const std::optional<Calculation> calculation = output.kind->calculation;
         // A stopped calculation has reported the stop itself.
@@ -133,16 +133,8 @@ CLI::Option* addDescriptionOption(CLI::App& command, std::vector<std::string>& l
 CLI::Option* addPdhSplitOption(CLI::App& command, bool& split)
 {
     return command.add_flag("--pdh-split", split,
-                            "a biatomic histogram as three files, base.ii.ext, base.ij.ext and base.jj.ext, and "
-                            "their summary base.hsm (\"pdhsepfiles\")");
-}
-
-bool stoppedBetweenSteps(ConsoleHost& host)
-{
-    if (!host.terminated())
-        return false;
-    host.msgDlgErr(kTerminatedMessage);
-    return true;
+                            "the program's histogram files whatever the name (\"pdhsepfiles\"): a biatomic histogram "
+                            "as three files, base.ii.ext, base.ij.ext and base.jj.ext, and their summary base.hsm");
 }
 
 }  // namespace grainex::cli

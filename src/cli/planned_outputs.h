@@ -69,8 +69,4 @@ CLI::Option* addDescriptionOption(CLI::App& command, std::vector<std::string>& l
 // "pdhsepfiles": a biatomic histogram as three files and their summary.
 CLI::Option* addPdhSplitOption(CLI::App& command, bool& split);
 
-// Ctrl-C during a step that does not watch for it (a load, a save) stops the
-// command before the next one: true, with the stop reported, when it came.
-bool stoppedBetweenSteps(ConsoleHost& host);
-
 }  // namespace grainex::cli
