@@ -25,7 +25,6 @@ struct CalcCommandOptions {
     CalcOptions calc;
 
     bool fromHistogram() const { return given(histOption); }
-    const std::string& source() const { return fromHistogram() ? hist : nodes; }
 };
 
 // What --element, --element2 and --atoms say.

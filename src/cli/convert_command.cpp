@@ -77,10 +77,7 @@ int runConvert(const ConvertOptions& options, ConsoleHost& host)
     Workbench bench;
     if (!readElementTable(bench.elements, host))
         return kExitRefused;
-    {
-        // Refused before the load when it cannot be written; saving writes it.
-        const CheckedOutput probe(options.out);
-    }
+    CheckedOutput::checkWritable(options.out);
     const std::optional<LatticeSource> source = load(options, bench, texts, host);
     if (!source)
         return kExitRefused;

@@ -94,8 +94,7 @@ PlannedOutputs::PlannedOutputs(const OutputOptions& options, const FileTexts& te
         if (output.kind->form(output.target, texts) == OutputForm::Table) {
             output.table = std::make_unique<CheckedOutput>(output.target);
         } else {
-            // Removed again at once: the program's saving writes the file.
-            const CheckedOutput probe(output.target);
+            CheckedOutput::checkWritable(output.target);
         }
     }
 }
