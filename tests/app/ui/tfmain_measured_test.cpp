@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "app/ui/tfimportdata.h"
 #include "app/ui/tfmain.h"
@@ -198,7 +199,9 @@ TEST_F(TFMainMeasuredTest, OpenExperimentalFileThatGivesNoCurve)
     };
     for (const auto& c : cases) {
         const QStringList logBefore = log();
-        const grainex::testing::UnprivilegedFiles asAUser;
+        std::optional<grainex::testing::UnprivilegedFiles> asAUser;  // root reads any file
+        if (c.file == locked)
+            asAUser.emplace();
         const CommandSeen seen = run("MIopenexp", qpath(c.file));
         const QString message = c.message        ? c.message
                                 : c.file.empty() ? QString()
