@@ -77,6 +77,7 @@ TFMain::TFMain() : uiHost_(*this, reports())
     connectStructureGroup();
     connectCalculations();
     connectDiagrams();
+    connectFiles();
     showStructureGroup();
     ElpChange();
     ElambdaChange();
@@ -451,6 +452,7 @@ void TFMain::updateCalcButtons()
     ui_.Bpdhgraph->setEnabled(wb_.pdh.present());
     ui_.Bdiffgraph->setEnabled(wb_.pattern.present());
     ui_.Bgrgraph->setEnabled(wb_.gr.present());
+    updateFileCommands();
 }
 
 // --- The frame of every run ---
@@ -517,6 +519,7 @@ void TFMain::stopWorkers()
     ThreadPdh->stopAndWait();
     ThreadDiff->stopAndWait();
     ThreadGr->stopAndWait();
+    ThreadFile->stopAndWait();
 }
 
 // --- Message log and menus ---
