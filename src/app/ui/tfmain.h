@@ -140,6 +140,7 @@ private:
     void updateFileCommands();
     bool refuseWhileCalculating();
     void readFile(FileReader::Read read, FileReader::Apply apply);
+    void setInputsEnabled(bool enabled);
     QString chooseNodesFile(std::string_view filter);
     void MIcustomizeClick();
     void MInodeFileClick(std::size_t slot);

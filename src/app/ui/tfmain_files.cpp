@@ -28,6 +28,7 @@ namespace {
 constexpr const char* kOpenWhileBusy =
     "A calculation is running on the current model: wait for its end or press STOP, then open the file";
 constexpr const char* kSaveFailed = "An error occurred during a data writing";
+constexpr QSize kDialogSize(760, 480);
 
 std::string folderOf(const QString& path)
 {
@@ -48,6 +49,8 @@ std::vector<std::string> elementNames(const ElementTable& elements)
 // chosen, else the default one.
 void prepare(QFileDialog& dialog, std::string_view filter, const char* extension, const std::string& folder)
 {
+    // Room for the names, sizes and dates of a folder of data files.
+    dialog.resize(dialog.sizeHint().expandedTo(kDialogSize));
     QStringList filters;
     for (const std::string& nameFilter : nameFilters(filter))
         filters << qtext(nameFilter);
@@ -124,8 +127,7 @@ bool TFMain::refuseWhileCalculating()
 void TFMain::readFile(FileReader::Read read, FileReader::Apply apply)
 {
     // Nothing may change the model while the file is read.
-    centralWidget()->setEnabled(false);
-    menuBar()->setEnabled(false);
+    setInputsEnabled(false);
     ui_.Progress->setValue(0);
     ui_.Progress->show();
     ui_.CG->show();
@@ -137,10 +139,18 @@ void TFMain::readFile(FileReader::Read read, FileReader::Apply apply)
         ui_.Timer->stop();
         ui_.Progress->hide();
         ui_.CG->hide();
-        menuBar()->setEnabled(true);
-        centralWidget()->setEnabled(true);
+        setInputsEnabled(true);
         apply(succeeded);
     });
+}
+
+// The menus and the controls left of the message log, which stays readable.
+void TFMain::setInputsEnabled(bool enabled)
+{
+    menuBar()->setEnabled(enabled);
+    for (QWidget* control : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control != ui_.Memo)
+            control->setEnabled(enabled);
 }
 
 QString TFMain::chooseNodesFile(std::string_view filter)

@@ -698,8 +698,10 @@ private slots:
         ModalAnswers answers([&](QFileDialog& dialog) { answer(dialog, qpath(kFixtures / "nodes" / "good.ndl")); });
         action(w, "MIcustomize")->trigger();
         QVERIFY(w.isReadingFile());
-        QVERIFY(!w.centralWidget()->isEnabled());
+        for (const char* control : {"Bbuild", "Bpdh", "RBsphere"})
+            QVERIFY2(!button(w, control)->isEnabled(), control);
         QVERIFY(!w.menuBar()->isEnabled());
+        QVERIFY(child<QPlainTextEdit>(w, "Memo")->isEnabled());
         w.close();
         QVERIFY(!w.isReadingFile());
         QCOMPARE(w.workbench().model.currNodes().size(), atoms);
