@@ -38,6 +38,22 @@ std::string_view withoutPatterns(std::string_view description)
     return description;
 }
 
+// The lattice choice of the generator a header's structure name stands for.
+LatticeChoice headerLattice(HeaderGenerator generator)
+{
+    switch (generator) {
+    case HeaderGenerator::Sc:
+        return LatticeChoice::Sc;
+    case HeaderGenerator::Bcc:
+        return LatticeChoice::Bcc;
+    case HeaderGenerator::Fcc:
+        return LatticeChoice::Fcc;
+    case HeaderGenerator::ZincBlende:
+        break;
+    }
+    return LatticeChoice::ZincBlende;
+}
+
 }  // namespace
 
 std::vector<std::string> nameFilters(std::string_view pairs)
@@ -62,21 +78,6 @@ std::vector<std::string> nameFilters(std::string_view pairs)
 bool isNodesPairName(const std::string& name)
 {
     return name.find(".bap") != std::string::npos;
-}
-
-LatticeChoice headerLattice(HeaderGenerator generator)
-{
-    switch (generator) {
-    case HeaderGenerator::Sc:
-        return LatticeChoice::Sc;
-    case HeaderGenerator::Bcc:
-        return LatticeChoice::Bcc;
-    case HeaderGenerator::Fcc:
-        return LatticeChoice::Fcc;
-    case HeaderGenerator::ZincBlende:
-        break;
-    }
-    return LatticeChoice::ZincBlende;
 }
 
 void selectHeaderChoices(const HeaderRead& header, StructureGroup& group)

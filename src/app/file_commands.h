@@ -43,9 +43,6 @@ std::vector<std::string> nameFilters(std::string_view pairs);
 // A ".bap" name is a pair file of an ideal and a modified model.
 bool isNodesPairName(const std::string& name);
 
-// The lattice choice of the generator a header's structure name stands for.
-LatticeChoice headerLattice(HeaderGenerator generator);
-
 // The choices the main window's header reader selects, in its order: the
 // shape (a value that names none leaves it), monoatomic or biatomic by the
 // atoms line, then the lattice of the structure name.

@@ -27,8 +27,6 @@ public:
     bool fd() const { return fd_; }
     // The lines a save writes: the window's when fd, else none.
     std::vector<std::string> lines() const;
-    // The window, once it has been made.
-    TFfiledescription* fileDescForm() const { return form_; }
 
 private:
     QWidget* owner_;

@@ -194,7 +194,8 @@ void TFMain::MIclearAllClick()
     updateFileCommands();
 }
 
-// The modified model, which the δ(r) calculation compares with the ideal one.
+// The modified model, which the δ(r) calculation compares with the ideal one
+// (a successful load will enable the δ(r) button once the δ(r) page exists).
 void TFMain::MIopenNodesDeltaClick()
 {
     if (refuseWhileCalculating())

@@ -324,6 +324,12 @@ private slots:
         TFMain& w = *window;
         QVERIFY(runCommand(w, "MIcustomize", qpath(kFixtures / "nodes" / "good.ndl")).boxes.isEmpty());
         const grainex::NodeList ideal = w.workbench().model.nodesIni;
+        // Without a modified model there is no pair to save.
+        const CommandRun refused = runCommand(w, "MIsavenodes", qpath(folder / "pair.bap"));
+        QCOMPARE(refused.boxes.size(), 1);
+        QVERIFY(refused.boxes[0].startsWith("Error, the model has not been modified"));
+        QCOMPARE(logLines(w).constLast(), QString("An error occurred during a data writing"));
+        QVERIFY(!fs::exists(folder / "pair.bap"));
         // A modified model saved before: its header says so.
         std::string modified = fileText(kFixtures / "nodes" / "good.ndl");
         modified.replace(modified.find("#modified: 0"), 12, "#modified: 1");
@@ -535,45 +541,46 @@ private slots:
     void commandDialogs_data()
     {
         QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("filters");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("name");
-        const QStringList nodes{"Node positions (*.ndl)", "XYZ files (*.xyz)"};
+        const QStringList nodes{"Node positions (*.ndl)", "XYZ files (*.xyz)", "Hcp files (*.hcp)",
+                                "Poly files (*.poly)"};
+        const QString pairs = "Before/after node positions (*.bap)";
+        const QStringList histograms{"Histogram files (*.his)", "Histogram files (*.lhs)"};
+        const QString binary = "Binary histogram files (*.bhs)";
         QTest::newRow("Customize") << "MIcustomize"
-                                   << "Open"
-                                   << nodes + QStringList{"Hcp files (*.hcp)", "Poly files (*.poly)", "Poly files (*)",
-                                                          "Before/after node positions (*.bap)"}
-                                   << ""
+                                   << "Ctrl+F2"
+                                   << "Open" << nodes + QStringList{"Poly files (*)", pairs} << ""
                                    << "";
         QTest::newRow("Save nodes") << "MIsavenodes"
-                                    << "Save As"
-                                    << nodes + QStringList{"Hcp files (*.hcp)", "Poly files (*.poly)",
-                                                           "Before/after node positions (*.bap)"}
-                                    << "ndl"
+                                    << "F2"
+                                    << "Save As" << nodes + QStringList{pairs} << "ndl"
                                     << "nodesList";
-        QTest::newRow("Open histogram file") << "MIopenhist"
-                                             << "Open"
-                                             << QStringList{"Histogram files (*.his)", "Histogram files (*.lhs)",
-                                                            "Histogram files (*.hsm)", "Binary histogram files (*.bhs)"}
-                                             << "his"
-                                             << "";
+        QTest::newRow("Open histogram file")
+            << "MIopenhist"
+            << "Ctrl+F3"
+            << "Open" << histograms + QStringList{"Histogram files (*.hsm)", binary} << "his"
+            << "";
         QTest::newRow("Save PDH, RDH") << "MIsavehistogram"
-                                       << "Save As"
-                                       << QStringList{"Histogram files (*.his)", "Histogram files (*.lhs)",
-                                                      "Binary histogram files (*.bhs)"}
-                                       << "his"
+                                       << "F3"
+                                       << "Save As" << histograms + QStringList{binary} << "his"
                                        << "histogram";
     }
-    // Every dialog starts in the data folder; only "Save nodes" is extended.
+    // The shortcut and the dialog of each command; every dialog starts in the
+    // data folder, and only "Save nodes" is extended.
     void commandDialogs()
     {
         QFETCH(QString, command);
+        QFETCH(QString, keys);
         QFETCH(QString, title);
         QFETCH(QStringList, filters);
         QFETCH(QString, suffix);
         QFETCH(QString, name);
         TFMain& w = *window;
+        QCOMPARE(action(w, qPrintable(command))->shortcut(), QKeySequence(keys));
         copperHistogram(w);
         const SeenDialog d = runCommand(w, qPrintable(command), "").dialog;
         QVERIFY(d.asked);
@@ -586,14 +593,6 @@ private slots:
         QCOMPARE(d.extraButton, extended ? QString("Add description to file ") : QString());
         if (extended)
             QVERIFY(!d.native);
-    }
-
-    void theShortcuts()
-    {
-        const std::pair<const char*, const char*> shortcuts[] = {
-            {"MIcustomize", "Ctrl+F2"}, {"MIopenhist", "Ctrl+F3"}, {"MIsavenodes", "F2"}, {"MIsavehistogram", "F3"}};
-        for (const auto& [name, keys] : shortcuts)
-            QCOMPARE(action(*window, name)->shortcut(), QKeySequence(keys));
     }
 
     // A slot without a file asks for one and keeps it; with its file it opens
