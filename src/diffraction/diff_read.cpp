@@ -102,6 +102,8 @@ struct DiffColumns {
     double lambda = 0;
     bool xIsQ = false;
     bool yIsS = false;
+    // S over Q needs no angle: the file's wavelength need not be the data's.
+    bool usesTheta() const { return !(xIsQ && yIsS); }
 };
 
 std::optional<DiffColumns> readColumns(TextLines& lines, std::string& reason)
@@ -127,11 +129,11 @@ std::optional<DiffColumns> readColumns(TextLines& lines, std::string& reason)
 }
 
 // sin θ of every point: from Q with the file's wavelength, or from 2θ in
-// radians. Nothing when a Q lies beyond 4π/λ.
+// radians (0 where no angle is used). Nothing when a Q lies beyond 4π/λ.
 std::optional<std::vector<double>> sinTheta(const Points& points, const DiffColumns& columns, std::string& reason)
 {
     std::vector<double> sines(points.x.size());
-    for (std::size_t i = 0; i < sines.size(); ++i) {
+    for (std::size_t i = 0; i < sines.size() && columns.usesTheta(); ++i) {
         const double x = points.x[i];
         sines[i] = columns.xIsQ ? x * columns.lambda / kFourPi : std::sin(x / 2);
         if (std::abs(sines[i]) > 1 + kWrittenQTolerance) {
@@ -183,8 +185,7 @@ bool fillPattern(const Points& points, const std::vector<double>& sines, const D
     for (std::size_t i = 0; i < points.x.size(); ++i) {
         const double x = points.x[i], y = points.y[i];
         pattern.q[i] = columns.xIsQ ? x : kFourPi * sines[i] / lambda;
-        // An S file over Q leaves 2θ out: its wavelength need not be the data's.
-        if (!(columns.yIsS && columns.xIsQ))
+        if (columns.usesTheta())
             pattern.twoTheta[i] = columns.xIsQ ? 2 * std::asin(sines[i]) : x;
         if (columns.yIsS) {
             pattern.sNorm[i] = y;

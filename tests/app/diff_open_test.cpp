@@ -63,6 +63,8 @@ const std::vector<FixtureCase> kCases = {
     {"diff/i_over_2theta.diff", true, "", {"data loaded from file: {}"}},
     {"diff/zns_i_over_q.diff", true, "", {"data loaded from file: {}"}},
     {"diff/mixed_line_ends.diff", true, "", {"data loaded from file: {}"}},
+    // S over Q takes no angle from the wavelength: Q may pass 4π/λ.
+    {"diff/s_over_q_past_lambda.diff", true, "", {"data loaded from file: {}"}},
     {"diff/measured.dat",
      true,
      "",
