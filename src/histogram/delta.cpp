@@ -27,22 +27,28 @@ struct Point {
 };
 
 // The ideal and the modified distances from atom i to n atoms: the ideal
-// distance's bin, the ideal distance and the change of the distance.
+// distance's bin (binCount, the sink, for one beyond the sums), the ideal
+// distance and the change of the distance. Returns the largest bin any
+// distance needed.
 GRAINEX_VECTOR_CLONES
-void pairChanges(const double* __restrict xI, const double* __restrict yI, const double* __restrict zI,
-                 const double* __restrict xM, const double* __restrict yM, const double* __restrict zM, std::uint64_t n,
-                 Point rowI, Point rowM, double invWidth, std::uint32_t* __restrict index, double* __restrict ideal,
-                 double* __restrict change)
+std::uint32_t pairChanges(const double* __restrict xI, const double* __restrict yI, const double* __restrict zI,
+                          const double* __restrict xM, const double* __restrict yM, const double* __restrict zM,
+                          std::uint64_t n, Point rowI, Point rowM, double invWidth, std::uint32_t binCount,
+                          std::uint32_t* __restrict index, double* __restrict ideal, double* __restrict change)
 {
+    std::uint32_t largest = 0;
     for (std::uint64_t j = 0; j < n; ++j) {
         const double dxI = xI[j] - rowI.x, dyI = yI[j] - rowI.y, dzI = zI[j] - rowI.z;
         const double dxM = xM[j] - rowM.x, dyM = yM[j] - rowM.y, dzM = zM[j] - rowM.z;
         const double dI = __builtin_sqrt((dxI * dxI + dyI * dyI) + dzI * dzI);
         const double dM = __builtin_sqrt((dxM * dxM + dyM * dyM) + dzM * dzM);
-        index[j] = oneBinIndex(dI, invWidth);
+        const std::uint32_t k = oneBinIndex(dI, invWidth);
+        largest = k > largest ? k : largest;
+        index[j] = k < binCount ? k : binCount;
         ideal[j] = dI;
         change[j] = dM - dI;
     }
+    return largest;
 }
 
 struct RowScratch {
@@ -51,17 +57,25 @@ struct RowScratch {
     alignas(64) double change[lanes::kTile];
 };
 
-// The sums of one lane.
+struct BinSums {
+    double ideal = 0, change = 0;
+};
+
+// The sums of one lane. Even and odd columns add to copies of their own,
+// summed at the end: neighbouring atoms often share a bin, and one copy
+// would make each addition wait for the one before.
 class DeltaLane {
 public:
     explicit DeltaLane(const DeltaJob& job)
-        : ideal_(job.ideal), modified_(job.modified), invWidth_(1.0 / job.binWidth), nbins_(job.nbins)
+        : ideal_(job.ideal), modified_(job.modified), invWidth_(1.0 / job.binWidth), nbins_(job.nbins),
+          stride_(std::size_t(job.nbins) + 1), sums_(kCopies * stride_)
     {
-        sums_.ideal.assign(nbins_, 0.0);
-        sums_.change.assign(nbins_, 0.0);
     }
 
-    static std::size_t bytes(std::uint32_t nbins) { return sizeof(RowScratch) + 2 * sizeof(double) * nbins; }
+    static std::size_t bytes(std::uint32_t nbins)
+    {
+        return sizeof(RowScratch) + kCopies * (std::size_t(nbins) + 1) * sizeof(BinSums);
+    }
 
     void prepareFor(std::uint64_t) {}
 
@@ -69,36 +83,50 @@ public:
     {
         const PairCoordinates &a = ideal_, &b = modified_;
         const std::uint64_t n = c1 - c0;
-        pairChanges(a.x.data() + c0, a.y.data() + c0, a.z.data() + c0, b.x.data() + c0, b.y.data() + c0,
-                    b.z.data() + c0, n, {a.x[i], a.y[i], a.z[i]}, {b.x[i], b.y[i], b.z[i]}, invWidth_, scratch_.index,
-                    scratch_.ideal, scratch_.change);
-        for (std::uint64_t j = 0; j < n; ++j) {
-            const std::uint32_t k = scratch_.index[j];
-            if (k < nbins_) {
-                sums_.ideal[k] += scratch_.ideal[j];
-                sums_.change[k] += scratch_.change[j];
-            } else {
-                sums_.addBeyond(k);
-            }
+        const std::uint32_t largest =
+            pairChanges(a.x.data() + c0, a.y.data() + c0, a.z.data() + c0, b.x.data() + c0, b.y.data() + c0,
+                        b.z.data() + c0, n, {a.x[i], a.y[i], a.z[i]}, {b.x[i], b.y[i], b.z[i]}, invWidth_, nbins_,
+                        scratch_.index, scratch_.ideal, scratch_.change);
+        if (largest >= nbins_)
+            beyond_ = std::max(beyond_.value_or(0), largest);
+        BinSums *even = sums_.data(), *odd = sums_.data() + stride_;
+        std::uint64_t j = 0;
+        for (; j + 1 < n; j += 2) {
+            add(even[scratch_.index[j]], j);
+            add(odd[scratch_.index[j + 1]], j + 1);
         }
+        if (j < n)
+            add(even[scratch_.index[j]], j);
     }
 
     void addInto(DeltaSums& total) const
     {
-        for (std::uint32_t k = 0; k < nbins_; ++k) {
-            total.ideal[k] += sums_.ideal[k];
-            total.change[k] += sums_.change[k];
+        for (std::size_t copy = 0; copy < kCopies; ++copy) {
+            for (std::uint32_t k = 0; k < nbins_; ++k) {
+                total.ideal[k] += sums_[copy * stride_ + k].ideal;
+                total.change[k] += sums_[copy * stride_ + k].change;
+            }
         }
-        if (sums_.beyond)
-            total.addBeyond(*sums_.beyond);
+        if (beyond_)
+            total.addBeyond(*beyond_);
     }
 
 private:
+    static constexpr std::size_t kCopies = 2;
+
+    void add(BinSums& bin, std::uint64_t j) const
+    {
+        bin.ideal += scratch_.ideal[j];
+        bin.change += scratch_.change[j];
+    }
+
     const PairCoordinates& ideal_;
     const PairCoordinates& modified_;
     double invWidth_;
     std::uint32_t nbins_;
-    DeltaSums sums_;
+    std::size_t stride_;  // the bins of one copy and its sink
+    std::vector<BinSums> sums_;
+    std::optional<std::uint32_t> beyond_;
     RowScratch scratch_;
 };
 

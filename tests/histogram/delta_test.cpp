@@ -10,8 +10,10 @@
 #include "histogram/delta.h"
 #include "histogram/pdh.h"
 #include "model/build.h"
+#include "model/nodes_file.h"
 #include "support/grains.h"
 #include "support/recording_host.h"
+#include "support/temp_folder.h"
 
 using namespace grainex;
 using grainex::testing::builtWorkbench;
@@ -35,6 +37,7 @@ void modify(GrainModel& model, const std::function<void(StGrainNode&)>& move)
         n.r = std::sqrt(calcRadius2(n.x, n.y, n.z));
     }
     model.currIsModified = true;
+    model.grainPrm.modified = true;
     model.grainPrm.maxDist = modelDiameter(model.nodesMod);
 }
 
@@ -251,4 +254,28 @@ TEST(Delta, BuildingDiscardsTheResult)
     ASSERT_TRUE(wb.runDelta({}, host));
     ASSERT_EQ(wb.build(grainex::testing::grainInputs(kCopper), host), BuildStatus::Built);
     EXPECT_FALSE(wb.delta.present());
+}
+
+class DeltaOfPair : public grainex::testing::TempFolderTest {};
+
+// A ".bap" pair loads its two lists in the order they were saved, atom by
+// atom (each sorted by element, file order kept within one): the strain of a
+// zinc-blende grain comes back, to the 6 digits of the nodes files.
+TEST_F(DeltaOfPair, LoadedPairKeepsItsOrder)
+{
+    Workbench wb = builtWorkbench(kZincBlende);
+    modify(wb.model, scaledBy(1.01));
+    RecordingHost host;
+    const std::string name = (folder_ / "zns.bap").string();
+    NodesSaveTexts texts;
+    texts.element1 = "Zn", texts.element2 = "S";
+    ASSERT_TRUE(saveNodes(name, wb.model, texts, host));
+    NodesPairLoad pair;
+    ASSERT_TRUE(openNodesPair(name, {}, {"Zn", "S"}, host, pair));
+    Workbench loaded;
+    applyNodesPair(std::move(pair), loaded.model);
+    ASSERT_TRUE(loaded.runDelta({0.0625, false}, host));
+    ASSERT_GT(loaded.delta.nbins(), 10u);
+    for (std::size_t c = 0; c < loaded.delta.nbins(); ++c)
+        ASSERT_NEAR(loaded.delta.hist[0][c], 0.01, 2e-5) << c;
 }
