@@ -1,7 +1,9 @@
 #include "app/workbench.h"
 
 #include "common/run_and_commit.h"
+#include "histogram/delta.h"
 #include "histogram/pdh.h"
+#include "histogram/rdh.h"
 
 namespace grainex {
 BuildStatus Workbench::build(const BuildInputs& inputs, CalcHost& host)
@@ -12,6 +14,7 @@ BuildStatus Workbench::build(const BuildInputs& inputs, CalcHost& host)
 void Workbench::clearResults()
 {
     pdh = StResPdh();
+    delta = StResPdh();
     pattern = StDiffPattern();
     gr = StGrRes();
 }
@@ -19,6 +22,16 @@ void Workbench::clearResults()
 bool Workbench::runPdh(const PdhSettings& settings, CalcHost& host)
 {
     return runAndCommit(startPdh(model, settings.binWidth, settings.oneBinMode, host), pdh, host, calcPdh);
+}
+
+bool Workbench::runRdh(const RdhSettings& s, CalcHost& host)
+{
+    return runAndCommit(startRdh(model, s.binWidth, s.oneBinMode, s.alwaysSearchCenter, host), pdh, host, calcRdh);
+}
+
+bool Workbench::runDelta(const DeltaSettings& s, CalcHost& host)
+{
+    return runAndCommit(startDelta(model, s.binWidth, s.normalised, host), delta, host, calcDelta);
 }
 
 bool Workbench::runPattern(const PatternSettings& settings, CalcHost& host)

@@ -21,6 +21,17 @@ struct PdhSettings {
     bool oneBinMode = true;
 };
 
+struct RdhSettings {
+    double binWidth = 0.0625;
+    bool oneBinMode = true;
+    bool alwaysSearchCenter = false;  // biatomic: search both centres instead of taking the grain's centre atom
+};
+
+struct DeltaSettings {
+    double binWidth = 0.0625;
+    bool normalised = false;  // r in units of the last bin that holds a pair
+};
+
 struct PatternSettings {
     StDiffPrm prm{0.561, "Ag", 5, 150, 0.05, false, false, ""};
     std::optional<TdsAmplitudes> tds;  // damp by thermal vibration and add the diffuse background
@@ -35,7 +46,8 @@ class Workbench {
 public:
     ElementTable elements;
     GrainModel model;
-    StResPdh pdh;
+    StResPdh pdh;    // the main histogram: a PDH or an RDH
+    StResPdh delta;  // δ(r) of the modified model against the ideal one
     StDiffPattern pattern;
     StGrRes gr;
 
@@ -49,6 +61,9 @@ public:
     // result by the fresh one (emptied by STOP or a failure). A refused start
     // leaves every result as it was. True when the result was produced.
     bool runPdh(const PdhSettings& settings, CalcHost& host);
+    // The RDH fills the main histogram, as the PDH does.
+    bool runRdh(const RdhSettings& settings, CalcHost& host);
+    bool runDelta(const DeltaSettings& settings, CalcHost& host);
     bool runPattern(const PatternSettings& settings, CalcHost& host);
     bool runGr(const GrSettings& settings, CalcHost& host);
 

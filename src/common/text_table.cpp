@@ -30,9 +30,14 @@ void writeHeaderLine(std::ostream& out, std::string_view text)
 
 void writeNumberLine(std::ostream& out, std::span<const double> values)
 {
+    writeNumberLine(out, values, kDigits);
+}
+
+void writeNumberLine(std::ostream& out, std::span<const double> values, int significant)
+{
     const char* separator = "";
     for (const double value : values) {
-        out << separator << tableNumber(value);
+        out << separator << fmtG(value, significant);
         separator = "\t";
     }
     out << kLineEnd;

@@ -26,6 +26,8 @@ void writeHeaderLine(std::ostream& out, std::string_view text);
 
 // The values of one point, tab-separated.
 void writeNumberLine(std::ostream& out, std::span<const double> values);
+// The same with that many significant digits (%g).
+void writeNumberLine(std::ostream& out, std::span<const double> values, int significant);
 
 // A table as read back: its header lines without the leading "# ", then its
 // points, row after row, every row as long as the first.

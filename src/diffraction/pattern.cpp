@@ -1,6 +1,7 @@
 #include "diffraction/pattern.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "common/calc_run.h"
 #include "common/memory_budget.h"
 #include "common/number_text.h"
+#include "common/text_table.h"
 #include "diffraction/sine_table.h"
 
 namespace grainex {
@@ -200,6 +202,14 @@ std::ostream& operator<<(std::ostream& out, const StDiffPrm& prm)
         out << "data from file: " << prm.fileName << "\r\n";
     out << "XRay anode: " << prm.anode << "\r\n";
     return out << "lambda: " << prm.lambda;
+}
+
+std::ostream& operator<<(std::ostream& out, const StDiffPattern& pattern)
+{
+    const StDataGeneric<double>&x = pattern.outX(), &y = pattern.outY();
+    for (std::uint64_t i = 0; i < pattern.count; ++i)
+        writeNumberLine(out, std::array{x[i], y[i]}, 6);
+    return out;
 }
 
 bool StDiffPattern::allocMem(std::uint64_t n, CalcHost& host)

@@ -42,6 +42,10 @@ struct TdsAmplitudes {
 };
 
 struct StDiffPattern {
+    // The columns a pattern file holds: one axis option (Q or Theta) plus one
+    // intensity option (I or S).
+    enum StreamOption : std::uint32_t { I = 1, Q = 2, S = 4, Theta = 8 };
+
     StDataGeneric<double> twoTheta;   // radians
     StDataGeneric<double> sNorm;      // normalised intensity S
     StDataGeneric<double> q;          // Q = 4π·sin θ / λ, Å⁻¹
@@ -59,7 +63,18 @@ struct StDiffPattern {
     bool allocMem(std::uint64_t n, CalcHost& host);
     void clear();
     bool present() const { return count != 0; }
+
+    // Chooses the columns: outX is q when the mask holds Q, else twoTheta;
+    // outY is sNorm when it holds S, else intensity.
+    void setStreamOptions(std::uint32_t mask) { streamOptions = mask; }
+    const StDataGeneric<double>& outX() const { return streamOptions & Q ? q : twoTheta; }
+    const StDataGeneric<double>& outY() const { return streamOptions & S ? sNorm : intensity; }
+    std::uint32_t streamOptions = Theta | I;
 };
+
+// The data lines of the columns chosen by setStreamOptions: outX, a tab and
+// outY with 6 significant digits, each line ended by CR LF.
+std::ostream& operator<<(std::ostream& out, const StDiffPattern& pattern);
 
 // The angle grid: nCalc computed points from start (an even count ending below
 // stop) after nExtra points from 2θ = 0 when extrapolating.

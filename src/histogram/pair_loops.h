@@ -47,14 +47,14 @@ struct PairBinning {
     std::uint32_t binCount;
 };
 
-// Bytes the lanes of binPairs take for that many histograms.
+// Bytes the lanes of binPairs take at most for that many histograms.
 std::size_t binPairsMemory(std::size_t targets, const PairBinning& binning);
 
 // Adds every pair distance of the blocks to histograms[block.target] (each
 // binCount long, zero-filled by the caller). After every few rows the
 // position trunc(pairs done × scale.inc) goes to the host, and STOP is
-// polled. A
-// distance beyond the histogram is dropped, with one warning tone per run.
+// polled. A distance beyond the histogram is dropped, with one warning tone
+// per run.
 // Failed: a thread could not get its memory; the others have stopped too.
 LoopEnd binPairs(const PairCoordinates& coords, std::span<const PairBlock> blocks, const PairBinning& binning,
                  std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host,

@@ -1,5 +1,6 @@
 #include "histogram/pdh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -18,47 +19,52 @@ std::size_t histogramCount(bool monoatomic)
     return monoatomic ? 1 : 3;
 }
 
-// The grid, the histograms, the lanes of the pair loops and the snapshot.
-double pdhMemoryEstimate(const PdhJob& job)
+}  // namespace
+
+double pairRunMemory(const PdhJob& job, std::size_t histograms)
 {
-    const double arrays = 8.0 * job.nbins * static_cast<double>(1 + histogramCount(job.monoatomic));
+    const double arrays = 8.0 * job.nbins * static_cast<double>(1 + histograms);
     const PairBinning binning{job.binWidth, job.oneBinMode, job.nbins};
-    return arrays + static_cast<double>(binPairsMemory(histogramCount(job.monoatomic), binning)) + 24.0 * job.atoms;
+    return arrays + static_cast<double>(binPairsMemory(histograms, binning)) + 24.0 * job.atoms;
 }
 
-// The parameters of a fresh result and its zeroed arrays; the grid by
-// repeated addition of w, as every histogram file has it.
-bool allocResult(const PdhJob& job, StResPdh& result, CalcHost& host)
+PdhJob pairJobOf(const GrainModel& model, double binWidth, bool oneBinMode)
 {
+    const NodeList& nodes = model.currNodes();
+    PdhJob job;
+    job.binWidth = binWidth;
+    job.oneBinMode = oneBinMode;
+    job.monoatomic = !model.grainPrm.biatomic;
+    job.atoms = static_cast<std::uint32_t>(nodes.size());
+    job.atomsA = static_cast<std::uint32_t>(std::min<std::uint64_t>(model.grainPrm.numOfAtomsA, nodes.size()));
+    job.elemA = nodes.front().elemIndex;
+    job.elemB = nodes.back().elemIndex;
+    return job;
+}
+
+bool fillPairHistograms(const PdhJob& job, const PairHistograms& shape, StResPdh& result, CalcHost& host)
+{
+    host.beginRun();
     result = StResPdh();
     result.binWidth = job.binWidth;
     result.monoatomic = job.monoatomic;
     result.oneBinMode = job.oneBinMode;
-    result.kind = 0;
+    result.kind = shape.kind;
     result.atoms = job.atoms;
     result.atomsA = job.atomsA;
-    if (!result.allocMem(job.nbins, histogramCount(job.monoatomic), host))
+    if (!result.allocMem(job.nbins, shape.histograms, host))
         return false;
+    // The grid by repeated addition of w, as every histogram file has it.
     double r = 0;
     for (std::uint32_t k = 0; k < job.nbins; ++k, r += job.binWidth)
         result.distances[k] = r;
-    return true;
-}
-
-// The common frame of both runs: arrays, progress scale, the pair loops over
-// the given blocks, and the ending of a stopped or failed run.
-bool runPdh(const PdhJob& job, const std::vector<PairBlock>& blocks, StResPdh& result, CalcHost& host)
-{
-    host.beginRun();
-    if (!allocResult(job, result, host))
-        return false;
-    const PairProgressScale scale = pairProgressScale(job.coords.size());
-    host.setProgressMax(scale.max);
+    host.setProgressMax(shape.scale.max);
     std::vector<double*> targets;
     for (auto& h : result.hist)
         targets.push_back(h.data());
     const LoopEnd end = guardedRun(host, [&] {
-        return binPairs(job.coords, blocks, {job.binWidth, job.oneBinMode, job.nbins}, targets, scale, host);
+        return binPairs(job.coords, shape.blocks, {job.binWidth, job.oneBinMode, job.nbins}, targets, shape.scale,
+                        host);
     });
     if (!concludeRun(end, host, [&] { result.clearData(); }))
         return false;
@@ -68,14 +74,22 @@ bool runPdh(const PdhJob& job, const std::vector<PairBlock>& blocks, StResPdh& r
     return true;
 }
 
-}  // namespace
-
 std::uint32_t pdhBinCount(double maxDist, double binWidth)
 {
     const double n = std::floor(maxDist / binWidth + 2.0);
     if (!(n >= 0) || n > static_cast<double>(UINT32_MAX))
         return 0;
     return static_cast<std::uint32_t>(n);
+}
+
+bool binsFitInMemory(std::uint32_t nbins, double bytes, double maxDist, double binWidth, CalcHost& host)
+{
+    if (nbins != 0 && nbins <= static_cast<std::uint32_t>(INT32_MAX) && fitsInMemory(bytes))
+        return true;
+    host.log("a bin width of " + num6(binWidth) + " A needs " + num6(std::floor(maxDist / binWidth + 2.0)) +
+             " bins: more than memory holds; choose a wider bin");
+    host.msgDlgErr(kAllocFailureMessage);
+    return false;
 }
 
 std::optional<PdhJob> startPdh(const GrainModel& model, double binWidth, bool oneBinMode, CalcHost& host)
@@ -86,28 +100,15 @@ std::optional<PdhJob> startPdh(const GrainModel& model, double binWidth, bool on
         return std::nullopt;
     }
     if (!(binWidth > 0)) {
-        host.msgDlgErr("bin width should be greater than 0");
+        host.msgDlgErr(kBinWidthNotPositive);
         return std::nullopt;
     }
-    PdhJob job;
-    job.binWidth = binWidth;
-    job.oneBinMode = oneBinMode;
-    job.monoatomic = !model.grainPrm.biatomic;
-    job.atoms = static_cast<std::uint32_t>(nodes.size());
-    job.atomsA = static_cast<std::uint32_t>(std::min<std::uint64_t>(model.grainPrm.numOfAtomsA, nodes.size()));
+    PdhJob job = pairJobOf(model, binWidth, oneBinMode);
     job.nbins = pdhBinCount(model.grainPrm.maxDist, binWidth);
-    // The pair loops index bins with 32-bit signed integers.
-    const bool countable = job.nbins != 0 && job.nbins <= static_cast<std::uint32_t>(INT32_MAX);
-    if (!countable || !fitsInMemory(pdhMemoryEstimate(job))) {
-        host.log("a bin width of " + num6(binWidth) + " A needs " +
-                 num6(std::floor(model.grainPrm.maxDist / binWidth + 2.0)) +
-                 " bins: more than memory holds; choose a wider bin");
-        host.msgDlgErr(kAllocFailureMessage);
+    if (!binsFitInMemory(job.nbins, pairRunMemory(job, histogramCount(job.monoatomic)), model.grainPrm.maxDist,
+                         binWidth, host))
         return std::nullopt;
-    }
     job.coords = PairCoordinates::of(nodes);
-    job.elemA = nodes.front().elemIndex;
-    job.elemB = nodes.back().elemIndex;
     host.log(" at num: " + std::to_string(nodes.size()));
     host.log("  ");
     host.log("... PDH CALCULATIONS ...");
@@ -122,19 +123,20 @@ bool calcPdh(const PdhJob& job, StResPdh& result, CalcHost& host)
 bool calcPdhMono(const PdhJob& job, StResPdh& result, CalcHost& host)
 {
     const std::uint64_t n = job.coords.size();
-    return runPdh(job, {{0, n, 0, n, true, 0}}, result, host);
+    const PairBlock all[] = {{0, n, 0, n, true, 0}};
+    return fillPairHistograms(job, {all, 1, 0, pairProgressScale(n)}, result, host);
 }
 
 bool calcPdhBi(const PdhJob& job, StResPdh& result, CalcHost& host)
 {
     const std::uint64_t n = job.coords.size();
     const std::uint64_t nA = job.atomsA;
-    const std::vector<PairBlock> blocks = {
+    const PairBlock blocks[] = {
         {0, nA, 0, nA, true, 0},   // A–A
         {0, nA, nA, n, false, 1},  // A–B
         {nA, n, nA, n, true, 2},   // B–B
     };
-    return runPdh(job, blocks, result, host);
+    return fillPairHistograms(job, {blocks, 3, 0, pairProgressScale(n)}, result, host);
 }
 
 }  // namespace grainex
