@@ -1,6 +1,7 @@
 #include "app/import_data.h"
 
 #include <algorithm>
+#include <fstream>
 #include <utility>
 
 #include "app/config_file.h"
@@ -213,6 +214,29 @@ std::vector<std::string> previewLines(std::string_view text, long long length)
             row.append(c == '\t' ? std::string_view("    ") : std::string_view(&c, 1));
     }
     return rows;
+}
+
+std::optional<std::vector<std::string>> previewFileLines(const std::filesystem::path& file, long long length)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    // The start of the file is enough once it holds the ends of the shown
+    // lines: a preview of a large file stays quick while its length is typed.
+    std::string text;
+    long long lineEnds = 0;
+    char chunk[1 << 16];
+    while (lineEnds < length && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
+        const std::string_view read(chunk, static_cast<std::size_t>(in.gcount()));
+        lineEnds += std::ranges::count(read, '\n');
+        text.append(read);
+    }
+    if (in.bad())
+        return std::nullopt;
+    return previewLines(text, length);
 }
 
 bool previewRowIsRead(long long row, long long skip, long long nth)

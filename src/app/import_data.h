@@ -78,6 +78,11 @@ long long previewLength(std::string_view text);
 // preview shows them: at most 255 characters each, tabs as four blanks.
 std::vector<std::string> previewLines(std::string_view text, long long length);
 
+// The preview of a file: its first length lines as previewLines shows them,
+// reading no more of the file than those lines take. Nothing when the file
+// cannot be opened or read.
+std::optional<std::vector<std::string>> previewFileLines(const std::filesystem::path& file, long long length);
+
 // Whether the import reads preview row `row` (from 0): not one of the first
 // skip rows, and a whole number of steps nth after row skip. A step below 1
 // shows as 1 and a negative header as none, so that typing never paints

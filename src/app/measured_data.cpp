@@ -210,7 +210,7 @@ std::optional<MeasuredCurve> openExperimentalFile(const std::filesystem::path& f
     return curve;
 }
 
-std::string measuredDiagramCaption(int diagramCounter)
+std::string measuredDiagramCaption(std::uint64_t diagramCounter)
 {
     return "exp. data " + std::to_string(diagramCounter);
 }

@@ -5,6 +5,7 @@
 // blank-separated fields in the "C" notation, a byte order mark before the
 // text is passed over, and a reader that fails leaves its output as it was.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -63,7 +64,7 @@ enum class MeasuredDiagramKind { experimentalFile, importedData };
 
 // The caption of the counter-th diagram window of measured data; its series
 // takes the same title.
-std::string measuredDiagramCaption(int diagramCounter);
+std::string measuredDiagramCaption(std::uint64_t diagramCounter);
 
 // Puts the curve into graph as one maroon series of pen width 2 titled
 // caption, with grid, axis titles, the graph title naming the file and the

@@ -1,20 +1,13 @@
 #include "cli/build_command.h"
 
-#include <array>
-#include <filesystem>
-#include <iostream>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "cli/calc_settings.h"
-#include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
-#include "cli/output_kinds.h"
-#include "common/data_folders.h"
+#include "cli/loaded_source.h"
+#include "cli/planned_outputs.h"
 #include "common/number_text.h"
-#include "common/program_folder.h"
 
 namespace grainex::cli {
 namespace {
@@ -27,17 +20,9 @@ struct BuildOptions {
     std::string lattice;
     std::string radius = "15";
     std::string shape = "sphere";
-    std::array<std::string, 4> targets;  // of the output kinds, in their order
-    std::array<const CLI::Option*, 4> targetOptions{};
+    OutputOptions outputs;
     const CLI::Option *elementOption = nullptr, *element2Option = nullptr, *latticeOption = nullptr;
     CalcOptions calc;
-
-    bool asked(const OutputKind& kind) const { return given(targetOptions[indexOf(kind)]); }
-    const std::string& target(const OutputKind& kind) const { return targets[indexOf(kind)]; }
-    static std::size_t indexOf(const OutputKind& kind)
-    {
-        return static_cast<std::size_t>(&kind - outputKinds().data());
-    }
 };
 
 LatticeChoice structureChoice(const std::string& name)
@@ -57,10 +42,7 @@ Element elementOption(const CLI::Option* option, const std::string& name, const 
 {
     if (!given(option))
         return {};
-    const std::int32_t index = atomIndex(name, table);
-    if (index < 0)
-        throw CommandError("unknown element '" + name + "': it is not in " + kElementTableFile);
-    return {index, name};
+    return {knownElement(name, table), name};
 }
 
 // Without --lattice, the element's own lattice parameter from the table.
@@ -93,98 +75,36 @@ BuildInputs buildInputs(const BuildOptions& options, const ElementTable& table)
     return in;
 }
 
-struct PlannedOutput {
-    const OutputKind* kind;
-    std::filesystem::path target;
-    std::unique_ptr<CheckedOutput> file;
-};
-
-// Opens every output asked for: an unwritable one ends the command before the
-// grain is built. Two options that lead to one file, whatever names they give
-// it, are refused before any file is opened.
-std::vector<PlannedOutput> plannedOutputs(const BuildOptions& options)
-{
-    std::vector<PlannedOutput> planned;
-    for (const OutputKind& kind : outputKinds()) {
-        if (!options.asked(kind))
-            continue;
-        const std::string& target = options.target(kind);
-        const std::string option = "--" + std::string(kind.outputOption);
-        if (target.empty())
-            throw CommandError("option " + option + " needs a file name");
-        for (const PlannedOutput& earlier : planned)
-            if (sameFile(earlier.target, target))
-                throw CommandError("options --" + std::string(earlier.kind->outputOption) + " and " + option +
-                                   " name the same file");
-        planned.push_back({&kind, target, nullptr});
-    }
-    for (PlannedOutput& output : planned)
-        output.file = std::make_unique<CheckedOutput>(output.target);
-    return planned;
-}
-
-// The result of the calculation, with whatever it needs computed first; false
-// when a calculation refused or was stopped, and the host has the message.
-bool calculated(Calculation wanted, Workbench& bench, const CalcSettings& settings, ConsoleHost& host)
-{
-    const ConsoleHost::ProgressShown progress(host);
-    return bench.runChain(wanted, settings.pdh, settings.pattern, settings.gr, host);
-}
-
-// Each file is written, whole, as soon as its result is there.
-int writeOutputs(std::vector<PlannedOutput>& outputs, Workbench& bench, const CalcSettings& settings, ConsoleHost& host)
-{
-    for (PlannedOutput& output : outputs) {
-        // Ctrl-C during a step that does not watch for it stops before the next one.
-        if (host.terminated()) {
-            host.msgDlgErr(kTerminatedMessage);
-            return kExitCancelled;
-        }
-        const std::optional<Calculation> calculation = output.kind->calculation;
-        // A stopped calculation has reported the stop itself.
-        if (calculation && !calculated(*calculation, bench, settings, host))
-            return host.terminated() && !host.failed() ? kExitCancelled : kExitRefused;
-        output.kind->write(output.file->stream(), bench, settings);
-        output.file->commit();
-    }
-    return kExitSuccess;
-}
-
-}  // namespace
-
-namespace {
-
 constexpr const char* kBuildFooter =
     "A result needs the ones before it: --gr alone computes the histogram and the pattern\n"
     "first, with their options. Files are written whole or not at all, in the order\n"
-    "--xyz, --pdh, --pattern, --gr; text lines end with CR LF.\n"
+    "--xyz, --save-nodes, --pdh, --pattern, --gr; text lines end with CR LF.\n"
     "Exit status: 0 done, 2 bad input, a refused calculation or an unwritable output,\n"
     "130, 143, 129 stopped by SIGINT (Ctrl-C), SIGTERM, SIGHUP.";
 
 int runBuild(const BuildOptions& options, ConsoleHost& host)
 {
     Workbench bench;
-    // The user's edited copy of the table first, as the desktop program reads it;
-    // where there is none at all, the reading reports it missing beside the program.
-    const std::filesystem::path program = programFolder();
-    const auto tableFolder = dataFileFolder(dataFoldersOf(userConfigFolder(), program), kElementTableFile);
-    if (!fileSctRead(tableFolder.value_or(program), bench.elements, host))
+    FileTexts texts = options.outputs.fileTexts();
+    if (!readElementTable(bench.elements, host))
         return kExitRefused;
     const BuildInputs inputs = buildInputs(options, bench.elements);
+    texts.latticeText = inputs.latticeText;
+    texts.radiusText = inputs.radiusText;
     CalcSettings settings = calcSettings(options.calc);
-    const std::optional<Calculation> last = lastCalculation([&](const OutputKind& k) { return options.asked(k); });
+    const std::optional<Calculation> last = options.outputs.lastCalculation();
     if (last >= Calculation::Pattern && inputs.elemIndex1 < 0)
         throw CommandError(
             "option --element is needed: a diffraction pattern weights the pairs by its scattering factors");
     if (!acceptedBeforeBuild(settings, last, host))
         return kExitRefused;
-    std::vector<PlannedOutput> outputs = plannedOutputs(options);
+    PlannedOutputs outputs(options.outputs, texts);
 
     if (bench.build(inputs, host) != BuildStatus::Built)
         return host.terminated() ? kExitCancelled : kExitRefused;
-    if (!fittedToGrain(settings, bench.model.grainPrm, last, host))
+    if (!fittedToGrain(settings, bench.model.grainPrm.maxDist, last, host))
         return kExitRefused;
-    return writeOutputs(outputs, bench, settings, host);
+    return outputs.write(bench, settings, texts, host);
 }
 
 }  // namespace
@@ -215,13 +135,7 @@ CommandRunner addBuildCommand(CLI::App& app)
     addChoiceOption(*command, "--shape", o.shape, {"sphere", "cube"}, "grain shape")
         ->capture_default_str()
         ->group(kGrain);
-    for (const OutputKind& kind : outputKinds()) {
-        const std::size_t i = BuildOptions::indexOf(kind);
-        o.targetOptions[i] =
-            command->add_option("--" + std::string(kind.outputOption), o.targets[i], std::string(kind.description))
-                ->type_name("FILE")
-                ->group("Files");
-    }
+    o.outputs.add(*command, {"xyz", "save-nodes", "pdh", "pattern", "gr"});
     addCalcOptions(*command, o.calc);
     return {command, [options](ConsoleHost& host) { return runBuild(*options, host); }};
 }

@@ -146,11 +146,11 @@ bool acceptedBeforeBuild(const CalcSettings& settings, std::optional<Calculation
            checkGrRange(settings.gr.start, settings.gr.stop, settings.gr.step, host);
 }
 
-bool fittedToGrain(CalcSettings& settings, const StGrainPrm& grain, std::optional<Calculation> last, CalcHost& host)
+bool fittedToGrain(CalcSettings& settings, double diameter, std::optional<Calculation> last, CalcHost& host)
 {
     if (settings.grStopGiven)
         return true;
-    settings.gr.stop = grain.maxDist;
+    settings.gr.stop = diameter;
     return !reaches(last, Calculation::Gr) || checkGrRange(settings.gr.start, settings.gr.stop, settings.gr.step, host);
 }
 

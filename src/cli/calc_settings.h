@@ -50,7 +50,8 @@ CalcSettings calcSettings(const CalcOptions& options);
 bool acceptedBeforeBuild(const CalcSettings& settings, std::optional<Calculation> last, CalcHost& host);
 
 // Completes the settings that follow the grain, then checks them: unless
-// given, the r range stops at the grain's diameter.
-bool fittedToGrain(CalcSettings& settings, const StGrainPrm& grain, std::optional<Calculation> last, CalcHost& host);
+// given, the r range stops at the grain's diameter (the longest distance of
+// a histogram read from a file).
+bool fittedToGrain(CalcSettings& settings, double diameter, std::optional<Calculation> last, CalcHost& host);
 
 }  // namespace grainex::cli

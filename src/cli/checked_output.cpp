@@ -18,6 +18,16 @@ void CheckedOutput::commit()
         fail(error);
 }
 
+void CheckedOutput::checkWritable(const std::filesystem::path& target)
+{
+    std::error_code error;
+    const auto type = std::filesystem::status(target, error).type();
+    if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
+        type == std::filesystem::file_type::socket)
+        return;
+    const CheckedOutput probe(target);
+}
+
 void CheckedOutput::fail(const std::string& reason) const
 {
     throw CommandError("cannot write " + target_.string() + ": " + reason);

@@ -18,6 +18,11 @@ public:
     // Replaces the target by the text written; throws CommandError.
     void commit();
 
+    // Refuses, as opening would, a target that cannot be written, and leaves
+    // nothing behind: for a file that another part of the program saves. A
+    // pipe or a device is not tried: opening it would end its reader's input.
+    static void checkWritable(const std::filesystem::path& target);
+
 private:
     [[noreturn]] void fail(const std::string& reason) const;
 

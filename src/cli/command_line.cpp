@@ -90,8 +90,10 @@ std::string commandLineMessage(const CLI::ParseError& error, const CLI::App& com
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&error))
         return unexpectedArguments(command);
-    if (dynamic_cast<const CLI::RequiredError*>(&error) && what.ends_with(" is required"))
-        return "option " + what.substr(0, what.size() - 12) + " is needed";
+    if (dynamic_cast<const CLI::RequiredError*>(&error) && what.ends_with(" is required")) {
+        const std::string name = what.substr(0, what.size() - 12);
+        return (name.starts_with("-") ? "option " : "argument ") + name + " is needed";
+    }
     return what;
 }
 

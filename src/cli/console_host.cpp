@@ -116,7 +116,16 @@ void ConsoleHost::log(const std::string& line)
 
 void ConsoleHost::msgDlgErr(const std::string& text)
 {
+    errorShown_.store(true);
     writeLine("ERROR: " + text);
+}
+
+bool ConsoleHost::stoppedBetweenSteps()
+{
+    if (!terminated())
+        return false;
+    msgDlgErr(kTerminatedMessage);
+    return true;
 }
 
 void ConsoleHost::warningTone(int, int)

@@ -31,6 +31,13 @@ public:
     void msgDlgErr(const std::string& text) override;
     void warningTone(int frequencyHz, int durationMs) override;
 
+    // A stop signal during a step that does not watch for it (a load, a
+    // save) stops the command before the next step: true, with the stop
+    // reported, when one came.
+    bool stoppedBetweenSteps();
+    // Whether an error has been shown since the program began.
+    bool errorShown() const { return errorShown_.load(); }
+
     // The signal that stopped the run, 0 when none did.
     int stopSignal() const;
     // The exit status of a stopped run: 128 + the signal, as shells report it.
@@ -59,6 +66,7 @@ private:
     void eraseBar();
 
     const bool terminal_;
+    std::atomic<bool> errorShown_{false};
     std::mutex mutex_;  // guards stderr and everything below
     std::condition_variable wake_;
     bool closing_ = false;

@@ -1,27 +1,54 @@
 #pragma once
-// The files the build command writes, in the order they are made: the model,
+// The files the batch tool writes, in the order they are made: the model,
 // then the results of the calculation road, each building on the one before.
+// A file is either a table of the batch tool, written on a stream, or one of
+// the program's own files, saved in the form its name asks for.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/workbench.h"
 #include "cli/calc_settings.h"
+#include "cli/file_texts.h"
 
 namespace grainex::cli {
+
+// What every output is written from.
+struct OutputContext {
+    const Workbench& bench;
+    const CalcSettings& settings;
+    const FileTexts& texts;
+};
+
+enum class OutputForm { Table, ProgramFile };
 
 struct OutputKind {
     std::string_view outputOption;  // names the file
     std::string_view description;
     std::optional<Calculation> calculation;  // whose result is written; nothing for the model itself
-    void (*write)(std::ostream& out, const Workbench& bench, const CalcSettings& settings);
+    // The form the name and the options ask for.
+    OutputForm (*form)(const std::string& target, const FileTexts& texts);
+    // A table on the output's stream; nullptr when the kind has none.
+    void (*write)(std::ostream& out, const OutputContext& context);
+    // A program's file (with the files that go with it) saved under the name,
+    // whole or not at all; false, with the message shown by the host, when it
+    // could not be. nullptr when the kind has none.
+    bool (*save)(const std::string& target, const OutputContext& context, CalcHost& host);
 };
 
-std::span<const OutputKind> outputKinds();
+inline constexpr std::size_t kOutputKindCount = 5;
+std::span<const OutputKind, kOutputKindCount> outputKinds();
+const OutputKind& outputKind(std::string_view outputOption);
 
 // The furthest calculation along the road whose file is asked for.
 std::optional<Calculation> lastCalculation(const std::function<bool(const OutputKind&)>& asked);
+
+// Histogram names of the program's own files: ".bhs" binary, ".his" the
+// compact table, ".lhs" the full table.
+bool isProgramHistogramName(const std::string& name);
 
 }  // namespace grainex::cli

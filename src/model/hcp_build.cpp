@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numbers>
 
 #include "common/memory_budget.h"
 #include "model/build.h"
@@ -76,9 +77,19 @@ void stackCylinder(const NodeList& base, const std::string& letters, const StHcp
     }
 }
 
+// Atoms of a sphere: its volume over the volume per atom, (√3/2)·a²·c, and
+// a tenth more for the surface; the list grows if that is not enough.
+std::size_t sphereAtomsEstimate(double radius, const StHcpPrm& prm, std::size_t candidates)
+{
+    const double volume = 4 * std::numbers::pi / 3 * radius * radius * radius;
+    const double atoms = 1.1 * volume / (kRoot3 / 2 * prm.a * prm.a * prm.c);
+    return static_cast<std::size_t>(std::min(atoms, static_cast<double>(candidates)));
+}
+
 // Layer k = 1 … n at height h·c, h = ⌊−n/2⌋ + k − 1, cut at the radius.
 void stackSphere(const NodeList& base, const std::string& letters, const StHcpPrm& prm, double radius, NodeList& nodes)
 {
+    nodes.reserve(sphereAtomsEstimate(radius, prm, base.size() * letters.size()) * (prm.sublattice ? 2 : 1));
     const double r2Max = radius * radius;
     const auto n = static_cast<std::int64_t>(letters.size());
     const std::int64_t lowest = -((n + 1) / 2);

@@ -36,6 +36,10 @@ void appendRepeated(std::string& sequence, std::string_view part, std::uint64_t 
         return;
     if (times > (kMaxSequenceLength - sequence.size()) / part.size())
         throw SequenceTooLong();
+    if (part.size() == 1) {
+        sequence.append(static_cast<std::size_t>(times), part.front());
+        return;
+    }
     for (std::uint64_t i = 0; i < times; ++i)
         sequence.append(part);
 }

@@ -52,6 +52,7 @@ bool readSequenceText(std::string_view text, std::string& sequence, std::string&
     const auto length = static_cast<std::size_t>(*count);
     std::string_view letters;  // stays empty when the file has no third line
     lines.next(letters);
+    letters = letters.substr(0, letters.find('\r'));  // a CR ends the line as a line end does
     if (letters.size() < length) {
         error = "the sequence holds fewer layers than its size " + std::to_string(length);
         return false;

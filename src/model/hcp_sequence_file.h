@@ -5,9 +5,9 @@
 //   #size: <n>
 //   <the n letters of the sequence, no line end after them>
 //
-// Lines end with CR LF; the reader takes LF as well and does not check the
-// tag words. A file whose third line holds fewer letters than its size says
-// is refused, and so is a size beyond the longest sequence.
+// Lines end with CR LF; the reader takes LF and a lone CR as well and does
+// not check the tag words. A file whose third line holds fewer letters than
+// its size says is refused, and so is a size beyond the longest sequence.
 #include <ostream>
 #include <string>
 #include <string_view>

@@ -263,3 +263,22 @@ TEST_F(ImportData, OtherDataTypesImportNothingAndSaySo)
         EXPECT_EQ(host.lines(), (S{"", "● import data from: " + file.string(), "data status: FALSE"}));
     }
 }
+
+// The preview of a file reads only its start, yet shows what the whole text
+// would: also when the shown lines reach past the first block read, a line
+// is longer than a block, or the file has fewer lines than asked for.
+TEST_F(ImportData, PreviewOfAFileShowsItsFirstLines)
+{
+    const std::string longLine(70'000, 'w');
+    const std::string text = "\xEF\xBB\xBFheader\tline\r\n" + longLine + "\r\n" + numberedLines(20'000, "\n") + "end";
+    const auto file = write(text);
+    for (const long long length : {-1LL, 0LL, 1LL, 2LL, 3LL, 9'000LL, 20'002LL, 20'003LL, 20'004LL, 1LL << 40}) {
+        const auto shown = previewFileLines(file, length);
+        ASSERT_TRUE(shown) << length;
+        EXPECT_EQ(*shown, previewLines(text, length)) << length;
+    }
+    EXPECT_EQ(previewFileLines(file, 2).value_or(S{}), (S{"header    line", std::string(255, 'w')}));
+
+    EXPECT_FALSE(previewFileLines(folder_ / "missing.txt", 15));
+    EXPECT_FALSE(previewFileLines(folder_, 15));
+}

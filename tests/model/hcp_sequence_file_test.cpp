@@ -34,6 +34,7 @@ TEST(HcpSequenceText, Reading)
         {"#date: x\r\n#size: 0", "", ""},
         {"#date: x\r\n#size: 6\r\nABC\r\nABC", nullptr, "the sequence holds fewer layers than its size 6"},
         {"#date: x\r\n#size: 1\r\n", nullptr, "the sequence holds fewer layers than its size 1"},
+        {"#date: x\r\n#size: 3\r\nAB\r\r\n", nullptr, "the sequence holds fewer layers than its size 3"},
         {"#date: x\r\n", nullptr, "the size line is missing"},
         {"", nullptr, "the size line is missing"},
         {"#date: x\r\n#size:\r\nAB", nullptr, "the size line holds no count of layers"},

@@ -77,6 +77,7 @@ TFMain::TFMain() : uiHost_(*this, reports())
     connectStructureGroup();
     connectCalculations();
     connectDiagrams();
+    connectMeasuredData();
     showStructureGroup();
     ElpChange();
     ElambdaChange();

@@ -16,6 +16,7 @@
 
 #include "app/calc_fields.h"
 #include "app/main_config.h"
+#include "app/measured_data.h"
 #include "app/result_diagrams.h"
 #include "app/ui/calc_worker.h"
 #include "app/ui/tfmain_form.h"
@@ -51,8 +52,8 @@ public:
     // Lists a new diagram window in "Windows" → "Show diagram"; the window
     // takes the diagram counter as its number.
     void addMItemShowDiagram(TFdiagram* diagram);
-    // Diagram windows opened so far by the result commands, which number and
-    // caption their windows with it.
+    // Diagram windows opened so far by the result and measured-data commands,
+    // which number and caption their windows with it.
     std::uint64_t diagramCounter = 0;
 
 protected:
@@ -111,6 +112,13 @@ private:
     void MIshowAllClick();
     void MIsendToBackClick();
     void MIcloseAllClick();
+
+    // Measured data: "Open experimental file", "Import data" and their diagrams
+    void connectMeasuredData();
+    void Openexperimentalfile1Click();
+    void MIimportdataClick();
+    std::optional<std::filesystem::path> chooseMeasuredFile(const QString& filter, const QString& defaultSuffix);
+    void showMeasuredDiagram(const MeasuredCurve& curve, MeasuredDiagramKind kind, const std::filesystem::path& file);
 
     // The frame of every run
     void commonBeforeRun(Worker& worker);

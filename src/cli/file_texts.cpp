@@ -1,0 +1,64 @@
+#include "cli/file_texts.h"
+
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+namespace grainex::cli {
+namespace {
+
+std::locale userLocale()
+{
+    try {
+        return std::locale("");
+    } catch (const std::runtime_error&) {
+        return std::locale::classic();
+    }
+}
+
+std::string timeText(const std::tm& now, const std::locale& locale, const char* format)
+{
+    std::ostringstream text;
+    text.imbue(locale);
+    text << std::put_time(&now, format);
+    return text.str();
+}
+
+}  // namespace
+
+void stampLocalDateTime(FileTexts& texts)
+{
+    const std::time_t seconds = std::time(nullptr);
+    std::tm now{};
+    localtime_r(&seconds, &now);
+    const std::locale locale = userLocale();
+    texts.date = timeText(now, locale, "%x");
+    texts.time = timeText(now, locale, "%X");
+}
+
+NodesSaveTexts nodesSaveTexts(const FileTexts& texts, const StGrainPrm& prm)
+{
+    NodesSaveTexts save;
+    save.description = texts.description;
+    // The two element choices: a monoatomic model shows its element in both.
+    save.element1 = prm.atomName1;
+    save.element2 = prm.biatomic ? prm.atomName2 : prm.atomName1;
+    save.latticeText = texts.latticeText;
+    save.radiusText = texts.radiusText;
+    save.date = texts.date;
+    save.time = texts.time;
+    return save;
+}
+
+HistSaveModel histSaveModel(const FileTexts& texts, const GrainModel& model)
+{
+    return {.grainPrm = model.grainPrm,
+            .structureName = model.generator ? model.generator->name() : "unk",
+            .hcpSequence = "",
+            .sepFiles = texts.pdhSplit,
+            .date = texts.date,
+            .time = texts.time};
+}
+
+}  // namespace grainex::cli

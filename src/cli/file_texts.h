@@ -1,0 +1,29 @@
+#pragma once
+// What the program's own files take besides the model and its results: the
+// texts of the main window's lattice-parameter and size fields, the save
+// dialog's file description, the "pdhsepfiles" setting and the clock.
+#include <string>
+#include <vector>
+
+#include "histogram/hist_files.h"
+#include "model/grain_model.h"
+#include "model/nodes_file.h"
+
+namespace grainex::cli {
+
+struct FileTexts {
+    std::vector<std::string> description;  // one line for each --description
+    bool pdhSplit = false;                 // a biatomic histogram as three files and a summary
+    std::string latticeText;               // as the lattice-parameter field would show it
+    std::string radiusText;                // as the size field would show it
+    std::string date, time;                // of the "#date:" lines
+};
+
+// Now, in the user's short date and long time forms (LC_TIME); the "C"
+// forms where the user's locale is unknown to the system.
+void stampLocalDateTime(FileTexts& texts);
+
+NodesSaveTexts nodesSaveTexts(const FileTexts& texts, const StGrainPrm& prm);
+HistSaveModel histSaveModel(const FileTexts& texts, const GrainModel& model);
+
+}  // namespace grainex::cli

@@ -1,0 +1,139 @@
+#include "cli/planned_outputs.h"
+
+#include <filesystem>
+
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "common/output_file.h"
+
+namespace grainex::cli {
+namespace {
+
+// The result of the calculation, with whatever it needs computed first; false
+// when a calculation refused or was stopped, and the host has the message. A
+// result loaded from a file, or made for an earlier file, is there already.
+bool calculated(Calculation wanted, Workbench& bench, const CalcSettings& settings, ConsoleHost& host)
+{
+    const bool present = wanted == Calculation::Pdh       ? bench.pdh.present()
+                         : wanted == Calculation::Pattern ? bench.pattern.present()
+                                                          : bench.gr.present();
+    if (present)
+        return true;
+    const ConsoleHost::ProgressShown progress(host);
+    return bench.runChain(wanted, settings.pdh, settings.pattern, settings.gr, host);
+}
+
+}  // namespace
+
+void OutputOptions::add(CLI::App& command, std::initializer_list<std::string_view> kinds)
+{
+    for (const std::string_view name : kinds) {
+        const OutputKind& kind = outputKind(name);
+        const std::size_t i = indexOf(kind);
+        options_[i] =
+            command.add_option("--" + std::string(kind.outputOption), targets_[i], std::string(kind.description))
+                ->type_name("FILE")
+                ->group("Files");
+        if (name == "save-nodes")
+            descriptionOption_ = addDescriptionOption(command, description_)->group("Files");
+        if (name == "pdh")
+            pdhSplitOption_ = addPdhSplitOption(command, pdhSplit_)->group("Files");
+    }
+}
+
+bool OutputOptions::asked(const OutputKind& kind) const
+{
+    const CLI::Option* option = options_[indexOf(kind)];
+    return option && given(option);
+}
+
+const std::string& OutputOptions::target(const OutputKind& kind) const
+{
+    return targets_[indexOf(kind)];
+}
+
+std::optional<Calculation> OutputOptions::lastCalculation() const
+{
+    return cli::lastCalculation([this](const OutputKind& kind) { return asked(kind); });
+}
+
+FileTexts OutputOptions::fileTexts() const
+{
+    if (descriptionOption_ && given(descriptionOption_) && !asked("save-nodes"))
+        throw CommandError("option --description needs --save-nodes: it describes the saved model");
+    if (pdhSplitOption_ && given(pdhSplitOption_) && !asked("pdh"))
+        throw CommandError("option --pdh-split needs --pdh");
+    FileTexts texts;
+    texts.description = description_;
+    texts.pdhSplit = pdhSplit_;
+    stampLocalDateTime(texts);
+    return texts;
+}
+
+std::size_t OutputOptions::indexOf(const OutputKind& kind)
+{
+    return static_cast<std::size_t>(&kind - outputKinds().data());
+}
+
+PlannedOutputs::PlannedOutputs(const OutputOptions& options, const FileTexts& texts)
+{
+    for (const OutputKind& kind : outputKinds()) {
+        if (!options.asked(kind))
+            continue;
+        const std::string& target = options.target(kind);
+        const std::string option = "--" + std::string(kind.outputOption);
+        if (target.empty())
+            throw CommandError("option " + option + " needs a file name");
+        for (const Planned& earlier : planned_)
+            if (sameFile(earlier.target, target))
+                throw CommandError("options --" + std::string(earlier.kind->outputOption) + " and " + option +
+                                   " name the same file");
+        planned_.push_back({&kind, target, nullptr});
+    }
+    for (Planned& output : planned_) {
+        if (output.kind->form(output.target, texts) == OutputForm::Table) {
+            output.table = std::make_unique<CheckedOutput>(output.target);
+        } else {
+            CheckedOutput::checkWritable(output.target);
+        }
+    }
+}
+
+int PlannedOutputs::write(Workbench& bench, const CalcSettings& settings, const FileTexts& texts, ConsoleHost& host)
+{
+    const OutputContext context{bench, settings, texts};
+    for (Planned& output : planned_) {
+        if (host.stoppedBetweenSteps())
+            return kExitCancelled;
+        const std::optional<Calculation> calculation = output.kind->calculation;
+        // A stopped calculation has reported the stop itself.
+        if (calculation && !calculated(*calculation, bench, settings, host))
+            return host.terminated() && !host.failed() ? kExitCancelled : kExitRefused;
+        if (output.table) {
+            output.kind->write(output.table->stream(), context);
+            output.table->commit();
+        } else if (!output.kind->save(output.target, context, host)) {
+            return kExitRefused;
+        }
+    }
+    return kExitSuccess;
+}
+
+CLI::Option* addDescriptionOption(CLI::App& command, std::vector<std::string>& lines)
+{
+    return command
+        .add_option("--description", lines,
+                    "a line of the nodes file's description (\"Add description to file\"), once for each line")
+        ->type_name("LINE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+CLI::Option* addPdhSplitOption(CLI::App& command, bool& split)
+{
+    return command.add_flag("--pdh-split", split,
+                            "the program's histogram files whatever the name (\"pdhsepfiles\"): a biatomic histogram "
+                            "as three files, base.ii.ext, base.ij.ext and base.jj.ext, and their summary base.hsm");
+}
+
+}  // namespace grainex::cli
