@@ -144,6 +144,9 @@ TEST(OscFile, FixturesThroughTheReader)
     std::size_t badRow = 0;
     ASSERT_TRUE(readOscText(fileText(kFixtures / "osm" / "two_rows.osm"), table, badRow));
     EXPECT_EQ(table, twoRows);
+    // No line fails for its length: a megabyte of blanks between two cells.
+    ASSERT_TRUE(readOscText("size: 1\n1\t1" + std::string(1 << 20, ' ') + "0\t5\t4\t-90\n", table, badRow));
+    EXPECT_EQ(table, OscTable{twoRows[0]});
 }
 
 TEST_F(ModposFiles, OscTableRoundTripAndFailures)

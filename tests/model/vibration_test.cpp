@@ -182,6 +182,21 @@ TEST(Vibration, LatticesOfABiatomicGrain)
     EXPECT_TRUE(rigidB.vibPrm.on);
 }
 
+TEST(Vibration, TextForm)
+{
+    StVibPrm prm;
+    EXPECT_EQ(vibPrmText(prm), "** Thermal vibration model is off");
+    prm.on = true;
+    prm.temperature = "-";
+    EXPECT_EQ(vibPrmText(prm),
+              "** Thermal vibration parameters:\r\ntemperature: -\r\nmodel: static\r\nlattice A amp.: 1\r\n"
+              "lattice B amp.: 1");
+    prm.tds = true;
+    prm.ampB.clear();
+    EXPECT_EQ(vibPrmText(prm), "** Thermal vibration parameters:\r\ntemperature: -\r\nmodel: Io exp(-M)+TDS\r\n"
+                               "lattice A amp.: 1");
+}
+
 TEST(Vibration, Refusals)
 {
     const GrainModel cu = builtModel({.radius = "6"});
@@ -231,6 +246,8 @@ TEST(Vibration, DampsTheBraggMaximaAsTheDebyeWallerFactor)
     const StDiffPattern ideal = wb.pattern;
 
     ASSERT_TRUE(wb.modify({{}, sigma("0.15")}, host));
+    EXPECT_EQ(host.lines().at(host.lines().size() - 2), "random seed: 20260916");
+    EXPECT_TRUE(wb.model.grainPrm.thermVib);
     ASSERT_TRUE(wb.runChain(Calculation::Pattern, bins, settings, {}, host));
     const StDiffPattern& hot = wb.pattern;
     ASSERT_EQ(hot.count, ideal.count);
