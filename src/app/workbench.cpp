@@ -19,6 +19,19 @@ void Workbench::clearResults()
     gr = StGrRes();
 }
 
+bool Workbench::modify(const ModifySettings& settings, CalcHost& host)
+{
+    std::optional<ModifyResult> fresh = settings.thermal ? addThermalVibrations(model, *settings.thermal, host)
+                                                         : modifyBySections(model, settings.sections, host);
+    if (!fresh)
+        return false;
+    for (const std::string& line : fresh->memo)
+        host.log(line);
+    commitModify(model, std::move(*fresh));
+    clearResults();
+    return true;
+}
+
 bool Workbench::runPdh(const PdhSettings& settings, CalcHost& host)
 {
     return runAndCommit(startPdh(model, settings.binWidth, settings.oneBinMode, host), pdh, host, calcPdh);

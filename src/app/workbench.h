@@ -13,6 +13,8 @@
 #include "histogram/res_pdh.h"
 #include "model/build.h"
 #include "model/grain_model.h"
+#include "model/shells_table.h"
+#include "model/vibration.h"
 
 namespace grainex {
 
@@ -37,6 +39,13 @@ struct PatternSettings {
     std::optional<TdsAmplitudes> tds;  // damp by thermal vibration and add the diffuse background
 };
 
+// A modification of the ideal grain: the strain profile of the section
+// table, or thermal vibrations when they are given.
+struct ModifySettings {
+    ShellTable sections;
+    std::optional<VibrationInputs> thermal;
+};
+
 struct GrSettings {
     double start = 0, stop = 30, step = 0.01;  // r, Å
     bool lorch = true;
@@ -55,6 +64,12 @@ public:
     // once the inputs are accepted.
     BuildStatus build(const BuildInputs& inputs, CalcHost& host);
     void clearResults();
+
+    // Modifies the ideal grain into a fresh list, logs the memo lines (the
+    // list of shells or the random seed, the parameters after modification)
+    // and commits it as the current model, which discards every result; a
+    // refusal leaves model and results as they were.
+    bool modify(const ModifySettings& settings, CalcHost& host);
 
     // Each runs one calculation on the calling thread: the start step, the
     // run into a fresh result, and the commit, which replaces the current

@@ -164,6 +164,16 @@ std::string fmtG(double value, int significant)
     return std::string(buf.data(), writeG(buf.data(), value, significant));
 }
 
+std::string fmtFixed(double value, int decimals)
+{
+    // 309 digits before the point for the largest double, the sign, the point
+    // and the decimals.
+    std::array<char, 320 + 32> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed,
+                                   std::clamp(decimals, 0, 32));
+    return std::string(buf.data(), res.ptr);
+}
+
 std::string fmtExponent(double value, int significant, int exponentDigits)
 {
     std::array<char, 64> buf{};

@@ -30,6 +30,9 @@ inline std::string defaultNumText(double value)
     return fmtG(value, 15);
 }
 
+// Fixed-point notation with that many decimals (C's %.{decimals}f).
+std::string fmtFixed(double value, int decimals);
+
 // The platform's exponent format: a mantissa of `significant` digits
 // (d.dd for 3), "E", the exponent's sign and at least `exponentDigits`
 // digits, for example 1.23E-004.

@@ -37,6 +37,9 @@ void discardModel(GrainModel& model)
     model.currIsModified = false;
     model.centerGNindex = -1;
     model.generator.reset();
+    model.shells.clear();
+    model.vibPrm.on = false;
+    model.vibPrm.tds = false;
 }
 
 void fillGrainPrm(const BuildInputs& in, double radius, double lattPrm, StGrainPrm& prm)

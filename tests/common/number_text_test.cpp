@@ -84,6 +84,22 @@ TEST(NumberText, ExponentFormatPadsTheExponent)
         EXPECT_EQ(fmtExponent(c.value, 3, 3), c.text) << c.value;
 }
 
+// Rounded half to even on the binary value, as %.3f; the largest double
+// needs all its 309 integer digits.
+TEST(NumberText, FixedFormatRoundsLikePrintf)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {2.0, 3, "2.000"}, {-0.0005, 3, "-0.001"}, {0.0625, 3, "0.062"}, {1e-9, 3, "0.000"}, {123.4567, 0, "123"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fmtFixed(c.value, c.decimals), c.text) << c.value;
+    EXPECT_EQ(fmtFixed(1.7976931348623157e308, 3).size(), 309u + 4);
+}
+
 // Plain decimals take a shortcut; every text must read as the full
 // conversion reads it, to the last bit.
 TEST(NumberText, ReadsDecimalsExactlyAsTheFullConversion)

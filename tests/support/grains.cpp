@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "model/hcp_sequence.h"
 #include "support/recording_host.h"
 
 namespace grainex::testing {
@@ -44,6 +47,28 @@ GrainModel builtModel(const GrainSpec& spec)
     GrainModel model;
     RecordingHost host;
     EXPECT_EQ(buildGrain(grainInputs(spec), model, host), BuildStatus::Built) << spec.a << " " << spec.radius;
+    return model;
+}
+
+GrainModel builtHcpModel(const HcpSpec& spec)
+{
+    constexpr double kCubic = 3.61;
+    BuildInputs in = grainInputs({.a = "3.61",
+                                  .radius = std::to_string(spec.radius),
+                                  .lattice = LatticeChoice::Hcp,
+                                  .biatomic = spec.biatomic,
+                                  .shape = spec.shape});
+    StHcpPrm hcp;
+    const double a = kCubic / std::sqrt(2.0);
+    setHcpLattice(hcp, hcpLatticeFrom(kHcpA, a, kHcpCa, spec.ca));
+    const std::size_t layers = spec.shape == kShapeSphere ? sphereLayerCount(spec.radius, hcp.a, hcp.c) : spec.layers;
+    hcp.sequence = idealSeq(spec.pattern, layers);
+    hcp.sublattice = spec.sublattice;
+    hcp.u = spec.u;
+    in.hcp = hcp;
+    GrainModel model;
+    RecordingHost host;
+    EXPECT_EQ(buildGrain(in, model, host), BuildStatus::Built) << spec.pattern << " " << spec.radius;
     return model;
 }
 

@@ -26,9 +26,24 @@ struct GrainSpec {
     std::string elementB = "S";
 };
 
+// A close-packed grain of Cu (Cu and S when biatomic) stacked from a
+// periodic pattern, with a = cubic/√2 and c = ca·a: a sphere of the
+// sequence's full count of layers, or a cylinder of `layers` layers.
+struct HcpSpec {
+    double radius = 10;
+    std::string pattern = "AB";
+    double ca = 0.816496580927726;  // the ideal stacking
+    std::int32_t shape = kShapeSphere;
+    std::size_t layers = 6;
+    bool sublattice = false;
+    double u = 0.75;
+    bool biatomic = false;
+};
+
 BuildInputs grainInputs(const GrainSpec& spec);
 // The build must succeed.
 GrainModel builtModel(const GrainSpec& spec);
+GrainModel builtHcpModel(const HcpSpec& spec);
 // The shipped elements and the built model.
 Workbench builtWorkbench(const GrainSpec& spec);
 
