@@ -101,6 +101,10 @@ std::string structureOf(const ModelDescription& model, bool secondFirst)
 
 std::string pairLabel(const StGrainPrm& grain, std::size_t k)
 {
+    // The A–B file of a histogram saved as separate files names its pair as
+    // its one atom ("Zn-S").
+    if (!grain.biatomic && grain.atomName1.find('-') != std::string::npos)
+        return grain.atomName1;
     const std::string& a = grain.atomName1;
     const std::string& b = grain.atomName2;
     const std::array<std::string, 4> labels = {a + "-" + a, a + "-" + b, b + "-" + b, b + "-" + a};

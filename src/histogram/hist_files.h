@@ -41,8 +41,10 @@ bool saveHistSep(const std::string& name, const StResPdh& pdh, const HistSaveMod
 // What a successful load gives the main window.
 struct HistLoad {
     StResPdh result;  // the new main histogram result
-    // Every histogram a summary file loaded, in order, each for a PDH diagram.
+    // Every histogram a summary file loaded, in order, each for a PDH diagram,
+    // and the header of each part's file (none for a binary part).
     std::vector<StResPdh> summaryParts;
+    std::vector<std::optional<HeaderRead>> summaryHeaders;
     // Text files: the header, for the model controls, and the "Bin width" box.
     std::optional<HeaderRead> header;
     std::optional<std::string> binWidthText;

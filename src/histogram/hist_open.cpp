@@ -69,6 +69,7 @@ std::optional<HistLoad> openSummary(const std::string& name, const StResPdh& cur
         return std::nullopt;
     }
     std::vector<StResPdh> parts;
+    std::vector<std::optional<HeaderRead>> headers;
     std::optional<HistLoad> load;
     for (const auto& entry : entries) {
         if (contains(entry, ".hsm") && !contains(entry, ".bhs")) {
@@ -80,8 +81,10 @@ std::optional<HistLoad> openSummary(const std::string& name, const StResPdh& cur
         if (!load)
             return std::nullopt;
         parts.push_back(load->result);
+        headers.push_back(load->header);
     }
     load->summaryParts = std::move(parts);
+    load->summaryHeaders = std::move(headers);
     return load;
 }
 

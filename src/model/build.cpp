@@ -6,11 +6,10 @@
 
 #include "common/memory_budget.h"
 #include "common/number_text.h"
+#include "model/hcp_build.h"
 
 namespace grainex {
 namespace {
-
-constexpr const char* kGrainTooLarge = "Not enough memory for a grain of this size. Change the settings and try again";
 
 std::unique_ptr<GenNodes> makeCubicGenerator(LatticeChoice lattice, const StGrainPrm& prm)
 {
@@ -159,9 +158,30 @@ BuildStatus buildGrain(const BuildInputs& in, GrainModel& model, CalcHost& host,
     fillGrainPrm(in, *radius, *lattPrm, model.grainPrm);
 
     if (in.lattice == LatticeChoice::Hcp)
-        return BuildStatus::NeedsHcp;
+        return in.hcp ? buildHcpGrain(in.hcp, model, host) : BuildStatus::NeedsHcp;
+    model.hcpPrm.sequence.clear();
     if (!generateCubic(in.lattice, model, host))
         return BuildStatus::Failed;
+    return finishBuild(model, host);
+}
+
+BuildStatus buildHcpGrain(const std::optional<StHcpPrm>& accepted, GrainModel& model, CalcHost& host)
+{
+    if (!accepted) {
+        host.log("  -> hcp not built");
+        return BuildStatus::Failed;
+    }
+    StHcpPrm hcp = *accepted;
+    cutSphereSequence(hcp, model.grainPrm);
+    if (!buildHcp(hcp, model.grainPrm, model.nodesIni, host))
+        return BuildStatus::Failed;
+    adjustCenterAtom(model.nodesIni, model.centerGNindex);
+    hcp.valid = true;
+    model.hcpPrm = std::move(hcp);
+    model.generator = std::make_unique<hcpNodes>(model.grainPrm, !model.grainPrm.biatomic);
+    // No operation fills the hcp reference grain; the log reports it empty.
+    host.log("hcp reference size: 0");
+    host.log("nodes size: " + std::to_string(model.nodesIni.size()));
     return finishBuild(model, host);
 }
 

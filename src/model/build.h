@@ -4,6 +4,7 @@
 // in the message log.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/calc_host.h"
@@ -25,14 +26,21 @@ struct BuildInputs {
     bool biatomic = false;
     LatticeChoice lattice = LatticeChoice::Fcc;
     std::int32_t shape = kShapeSphere;
+    // The parameters of an hcp grain, as the hcp dialog accepted them or the
+    // batch tool's options give them; without them an hcp build stops at
+    // NeedsHcp, for the dialog to supply them.
+    std::optional<StHcpPrm> hcp;
 };
 
 enum class BuildStatus {
     Built,          // the model is ready for the calculations
     InputRejected,  // a bad number or a grain too large for memory: the previous model is intact
     Failed,         // the previous model is discarded and no new one exists
-    NeedsHcp,       // the previous model is discarded; the hcp construction must fill nodesIni
+    NeedsHcp,       // the previous model is discarded; buildHcpGrain takes the hcp parameters
 };
+
+inline constexpr const char* kGrainTooLarge =
+    "Not enough memory for a grain of this size. Change the settings and try again";
 
 // Caption of the zinc-blende choice: "diamond like" while monoatomic is chosen.
 std::string diamCaption(bool biatomic);
@@ -40,13 +48,20 @@ std::string diamCaption(bool biatomic);
 // Capacity reserved before a cubic generator runs, from n = ⌊⌊R⌋ / a⌋.
 std::uint64_t nodesCapacityEstimate(double radius, double lattPrm, LatticeChoice lattice);
 
-// The whole build of a cubic grain. discardResults clears the histogram,
-// pattern and G(r) results and cancels chained calculations; it runs after the
-// inputs have been accepted. For hcp, the build stops with NeedsHcp once the
-// grain parameters are filled; the caller runs the hcp construction and then
-// finishBuild.
+// The whole build of a grain. discardResults clears the histogram, pattern
+// and G(r) results and cancels chained calculations; it runs after the inputs
+// have been accepted. An hcp build without its parameters stops with NeedsHcp
+// once the grain parameters are filled; the caller then asks the hcp dialog
+// and continues with buildHcpGrain.
 BuildStatus buildGrain(const BuildInputs& in, GrainModel& model, CalcHost& host,
                        const std::function<void()>& discardResults = {});
+
+// The hcp part of a build: nothing (the dialog was cancelled) logs "  -> hcp
+// not built". Otherwise a sphere's sequence is cut to hcpMinLayers, the grain
+// is stacked into nodesIni and centred on its atom nearest the centre, and the
+// build is finished; the parameters become the model's. A refusal of the
+// parameters is reported with an error box and leaves no model.
+BuildStatus buildHcpGrain(const std::optional<StHcpPrm>& accepted, GrainModel& model, CalcHost& host);
 
 // Logs the generator's count, refuses fewer than two nodes, and completes the
 // grain parameters (structure, atom counts, maxDist) and the centre-atom report.

@@ -128,6 +128,23 @@ TEST(ResultDiagrams, ZincSulfidePdhOpensThreeCascadedCombWindows)
                                     "monoatomic: 0\r\nbin mode: 0\r\n");
 }
 
+// The three files of a histogram saved separately name one atom each: "Zn",
+// "Zn-S" (the pair) and "S".
+TEST(ResultDiagrams, SeparateFilesLabelTheirOnePair)
+{
+    for (const auto& [atom, title] :
+         {std::pair{"Zn", "PDH distrubution of Zn-Zn atoms"}, std::pair{"Zn-S", "PDH distrubution of Zn-S atoms"},
+          std::pair{"S", "PDH distrubution of S-S atoms"}}) {
+        ModelDescription part = zincSulfide();
+        part.grain.biatomic = false;
+        part.grain.atomName1 = atom;
+        part.grain.atomName2.clear();
+        const ResultDiagrams d = histogramDiagrams(histogramResult(1, 0), part, 0);
+        ASSERT_EQ(d.windows.size(), 1u);
+        EXPECT_EQ(d.windows[0].graphTitle, title);
+    }
+}
+
 TEST(ResultDiagrams, RdhWithFourHistogramsLabelsTheFourthBA)
 {
     const ResultDiagrams d = histogramDiagrams(histogramResult(4, 1), zincSulfide(), 0);

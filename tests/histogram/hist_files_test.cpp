@@ -324,7 +324,10 @@ TEST_F(HistFiles, SummaryLoadsTheThreeFiles)
     const auto load = open("b.hsm");
     ASSERT_TRUE(load);
     ASSERT_EQ(load->summaryParts.size(), 3u);
+    ASSERT_EQ(load->summaryHeaders.size(), 3u);
     for (std::size_t part = 0; part < 3; ++part) {
+        ASSERT_TRUE(load->summaryHeaders[part]);
+        EXPECT_EQ(load->summaryHeaders[part]->atomName1, (std::array{"Zn", "Zn-S", "S"}[part]));
         const StResPdh& got = load->summaryParts[part];
         ASSERT_EQ(got.hist.size(), 1u);
         for (std::size_t k = 0; k < 100; ++k)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/build.h"
+#include "model/hcp_sequence.h"
 #include "support/grains.h"
 #include "support/recording_host.h"
 
@@ -165,4 +168,74 @@ TEST(Build, GrainTooLargeForMemoryIsRefusedBeforeTheBuild)
                   "Not enough memory for a grain of this size. Change the settings and try again");
         EXPECT_EQ(model.nodesIni.size(), built);
     }
+}
+
+namespace {
+StHcpPrm idealStacking(std::string sequence)
+{
+    StHcpPrm hcp;
+    setHcpLattice(hcp, idealHcpLattice(3.61));
+    hcp.sequence = std::move(sequence);
+    return hcp;
+}
+}  // namespace
+
+// The parameters come with the inputs (the batch tool's road): the sphere's
+// sequence is cut to its 12 layers, the grain centred on the origin atom of
+// its middle A layer, and the parameters become the model's.
+TEST(Build, HcpGrainFromItsParameters)
+{
+    GrainModel model;
+    RecordingHost host;
+    BuildInputs in = grainInputs({.a = "3.61", .radius = "10", .lattice = LatticeChoice::Hcp, .biatomic = true});
+    in.hcp = idealStacking(idealSeq("AB", 30));
+    ASSERT_EQ(buildGrain(in, model, host), BuildStatus::Built);
+    const std::string n = std::to_string(model.nodesIni.size());
+    EXPECT_EQ(host.lines(),
+              (std::vector<std::string>{"******* NEW STRUCTURE **********", "hcp reference size: 0", "nodes size: " + n,
+                                        "hcp, number of nodes=" + n, "... center atoms ...",
+                                        " index " + std::to_string(model.centerGNindex), "Cu", "(x,y,z)=0,0,0"}));
+    EXPECT_EQ(model.grainPrm.structure, kStructHcp);
+    EXPECT_EQ(model.grainPrm.numOfAtomsA, model.nodesIni.size() / 2);
+    EXPECT_EQ(model.nodesIni.back().atomName, "S");
+    EXPECT_TRUE(model.hcpPrm.valid);
+    EXPECT_EQ(model.hcpPrm.sequence, idealSeq("AB", 12));
+}
+
+TEST(Build, HcpCancelledOrRefused)
+{
+    GrainModel model;
+    RecordingHost host;
+    BuildInputs in = grainInputs({.a = "3.61", .radius = "6", .lattice = LatticeChoice::Hcp});
+    in.hcp = idealStacking("ABAB");
+    ASSERT_EQ(buildGrain(in, model, host), BuildStatus::Built);
+    const StHcpPrm built = model.hcpPrm;
+
+    in.hcp.reset();
+    ASSERT_EQ(buildGrain(in, model, host), BuildStatus::NeedsHcp);
+    EXPECT_EQ(buildHcpGrain(std::nullopt, model, host), BuildStatus::Failed);
+    EXPECT_EQ(host.lines().back(), "  -> hcp not built");
+    EXPECT_TRUE(model.nodesIni.empty());
+    EXPECT_FALSE(model.generator);
+
+    in.hcp = idealStacking("ABAX");
+    EXPECT_EQ(buildGrain(in, model, host), BuildStatus::Failed);
+    EXPECT_EQ(host.errors(), std::vector<std::string>{"Invalid layer. STOP!"});
+    EXPECT_TRUE(model.nodesIni.empty());
+    EXPECT_FALSE(model.generator);
+    EXPECT_EQ(model.hcpPrm, built);
+}
+
+// A cubic build empties the hcp sequence and keeps the other parameters.
+TEST(Build, CubicBuildEmptiesTheHcpSequence)
+{
+    GrainModel model;
+    RecordingHost host;
+    BuildInputs in = grainInputs({.a = "3.61", .radius = "6", .lattice = LatticeChoice::Hcp});
+    in.hcp = idealStacking("ABAB");
+    ASSERT_EQ(buildGrain(in, model, host), BuildStatus::Built);
+    ASSERT_EQ(buildGrain(fcc("3.61", "6"), model, host), BuildStatus::Built);
+    EXPECT_EQ(model.hcpPrm.sequence, "");
+    EXPECT_EQ(model.hcpPrm.a, 3.61 / std::sqrt(2.0));
+    EXPECT_EQ(hcpPrmText(model.hcpPrm), "** hcp stack sequence is empty");
 }

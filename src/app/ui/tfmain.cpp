@@ -78,6 +78,7 @@ TFMain::TFMain() : uiHost_(*this, reports())
     connectCalculations();
     connectDiagrams();
     connectMeasuredData();
+    connectFiles();
     showStructureGroup();
     ElpChange();
     ElambdaChange();
@@ -452,6 +453,7 @@ void TFMain::updateCalcButtons()
     ui_.Bpdhgraph->setEnabled(wb_.pdh.present());
     ui_.Bdiffgraph->setEnabled(wb_.pattern.present());
     ui_.Bgrgraph->setEnabled(wb_.gr.present());
+    updateFileCommands();
 }
 
 // --- The frame of every run ---
@@ -518,6 +520,7 @@ void TFMain::stopWorkers()
     ThreadPdh->stopAndWait();
     ThreadDiff->stopAndWait();
     ThreadGr->stopAndWait();
+    ThreadFile->stopAndWait();
 }
 
 // --- Message log and menus ---

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,15 @@
 #include "app/measured_data.h"
 #include "app/result_diagrams.h"
 #include "app/ui/calc_worker.h"
+#include "app/ui/ext_save_dialog.h"
+#include "app/ui/file_reader.h"
 #include "app/ui/tfmain_form.h"
 #include "app/ui/window_host.h"
 #include "app/workbench.h"
+#include "histogram/hist_files.h"
 #include "histogram/pdh.h"
 #include "model/build_rules.h"
+#include "model/nodes_file.h"
 
 namespace grainex::ui {
 
@@ -55,6 +60,10 @@ public:
     // Diagram windows opened so far by the result and measured-data commands,
     // which number and caption their windows with it.
     std::uint64_t diagramCounter = 0;
+
+    // True from the start of a nodes or histogram file's read until what it
+    // read is in place.
+    bool isReadingFile() const { return ThreadFile->isActive(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -134,6 +143,30 @@ private:
     std::vector<std::pair<QRadioButton*, int>> structureTags() const;
     std::vector<std::pair<QRadioButton*, int>> shapeTags() const;
 
+    // Nodes and histogram files
+    void connectFiles();
+    void updateFileCommands();
+    bool refuseWhileCalculating();
+    void readFile(FileReader::Read read, FileReader::Apply apply);
+    void setInputsEnabled(bool enabled);
+    QString chooseNodesFile(std::string_view filter);
+    void MIcustomizeClick();
+    void MInodeFileClick(std::size_t slot);
+    void MIclearAllClick();
+    void MIopenNodesDeltaClick();
+    void openNodes(const QString& name, bool intoModified);
+    void takeNodesLoad(NodesLoad&& load, bool intoModified);
+    void takeNodesPair(NodesPairLoad&& pair);
+    void showLoadedModel(const NodesLoad& load);
+    void showHeader(const HeaderRead& header);
+    void modelLoaded();
+    void MIsavenodesClick();
+    void MIopenhistClick();
+    void takeHistLoad(HistLoad&& load);
+    void openSummaryDiagrams(const HistLoad& load);
+    void MIsavehistogramClick();
+    bool pdhSepFiles() const;
+
     void MemoContextMenu(const QPoint& pos);
     void MIshowParametersClick();
     void MIauthorClick();
@@ -158,6 +191,8 @@ private:
     std::unique_ptr<PdhWorker> ThreadPdh;
     std::unique_ptr<DiffWorker> ThreadDiff;
     std::unique_ptr<GrWorker> ThreadGr;
+    std::unique_ptr<FileReader> ThreadFile;  // reads nodes and histogram files
+    FileDescription fileDescription_{this};  // of the saved nodes files, kept for the whole run
 };
 
 }  // namespace grainex::ui
