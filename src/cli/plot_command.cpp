@@ -145,20 +145,21 @@ private:
 // A text file's header names the model's elements and counts its atoms; a
 // binary file says only whether there are two kinds, whose names stay the
 // program's defaults.
-ModelDescription histogramModel(const HistLoad& load)
+ModelDescription histogramModel(const StResPdh& pdh, const std::optional<HeaderRead>& header)
 {
     ModelDescription model;
-    if (load.header) {
-        applyHeaderRead(*load.header, model.grain);
-        model.structureName = load.header->structureName;
+    if (header) {
+        applyHeaderRead(*header, model.grain);
+        model.structureName = header->structureName;
     } else {
-        model.grain.biatomic = !load.result.monoatomic;
+        model.grain.biatomic = !pdh.monoatomic;
     }
     return model;
 }
 
 // Any histogram file the program saves, read as the main window opens it
-// (the form by the name); of a summary, its last histogram.
+// (the form by the name). A summary shows each of its histograms, as the
+// main window does, each named by its own file's header.
 std::vector<ResultDiagram> histogramWindows(const std::string& input)
 {
     ReaderMessages messages;
@@ -168,7 +169,16 @@ std::vector<ResultDiagram> histogramWindows(const std::string& input)
                            ": neither a pattern or G(r) table of grainex-cli nor a histogram file of the "
                            "program: " +
                            messages.failure());
-    return windowsOf(histogramDiagrams(load->result, histogramModel(*load), 0), input);
+    if (load->summaryParts.empty())
+        return windowsOf(histogramDiagrams(load->result, histogramModel(load->result, load->header), 0), input);
+    std::vector<ResultDiagram> windows;
+    for (std::size_t part = 0; part < load->summaryParts.size(); ++part) {
+        const StResPdh& pdh = load->summaryParts[part];
+        const std::optional<HeaderRead>& header = load->summaryHeaders.at(part);
+        for (ResultDiagram& window : windowsOf(histogramDiagrams(pdh, histogramModel(pdh, header), 0), input))
+            windows.push_back(std::move(window));
+    }
+    return windows;
 }
 
 // The tables of grainex-cli are named by their first line; any other file is
@@ -310,9 +320,9 @@ int runPlot(const PlotOptions& options)
 
 constexpr const char* kPlotFooter =
     "FILE is a --pattern or --gr table of grainex-cli, named so by its first line, or a\n"
-    "histogram file of the program in any form (.bhs binary, .hsm a summary, whose last\n"
-    "histogram is drawn, any other name a text table), as --pdh and the main window save\n"
-    "it. The picture shows it as the desktop program's diagram does (a pattern as S\n"
+    "histogram file of the program in any form (.bhs binary, .hsm a summary of three\n"
+    "files, any other name a text table), as --pdh and the main window save it. The\n"
+    "picture shows it as the desktop program's diagrams do (a pattern as S\n"
     "against 2theta in degrees), one panel per histogram. The picture's kind comes from the\n"
     "extension of --out; it is written whole or not at all.\n"
     "Exit status: 0 done, 2 bad input or an unwritable picture.";

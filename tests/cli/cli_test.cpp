@@ -605,6 +605,28 @@ TEST_F(CliTest, PlotPutsTheBarsWhereTheHistogramHasThem)
     }
 }
 
+// A summary's three files, one histogram each, as the main window shows them:
+// a panel for each.
+TEST_F(CliTest, PlotDrawsEachHistogramOfASummary)
+{
+    ASSERT_EQ(run("build --structure zb --element Zn --element2 S --lattice 5.41 --radius 6 --pdh s.lhs --pdh-split")
+                  .exitCode,
+              0);
+    const RunResult result = run("plot s.hsm --out pic.png");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const QImage picture(QString::fromStdString((work() / "pic.png").string()));
+    const QRgb red = qRgb(255, 0, 0);
+    const int third = picture.height() / 3;
+    for (int panel = 0; panel < 3; ++panel) {
+        SCOPED_TRACE(panel);
+        EXPECT_GT(pixelsOfColour(picture.copy(0, panel * third, picture.width(), third), red), 20);
+        // Between two panels: the axis labels of one, the title of the next.
+        if (panel > 0) {
+            EXPECT_EQ(pixelsOfColour(picture.copy(0, panel * third - 15, picture.width(), 30), red), 0);
+        }
+    }
+}
+
 TEST_F(CliTest, PlotWritesSvgAndPdfWithTheAxesAsked)
 {
     ASSERT_EQ(run("build --structure fcc --element Cu --radius 6 --gr g.txt").exitCode, 0);
