@@ -98,7 +98,7 @@ int runBuild(const BuildOptions& options, ConsoleHost& host)
             "option --element is needed: a diffraction pattern weights the pairs by its scattering factors");
     if (!acceptedBeforeBuild(settings, last, host))
         return kExitRefused;
-    PlannedOutputs outputs(options.outputs, texts);
+    PlannedOutputs outputs(options.outputs);
 
     if (bench.build(inputs, host) != BuildStatus::Built)
         return host.terminated() ? kExitCancelled : kExitRefused;

@@ -1,6 +1,5 @@
 #include "cli/calc_command.h"
 
-#include <limits>
 #include <memory>
 
 #include "cli/calc_settings.h"
@@ -8,7 +7,7 @@
 #include "cli/exit_status.h"
 #include "cli/loaded_source.h"
 #include "cli/planned_outputs.h"
-#include "common/number_text.h"
+#include "cli/source_overrides.h"
 
 namespace grainex::cli {
 namespace {
@@ -17,52 +16,22 @@ namespace {
 struct CalcCommandOptions {
     std::string nodes, hist;
     std::string lattice;
-    std::string element, element2;
-    std::string atoms;
+    SourceElementOptions elements;
     OutputOptions outputs;
     const CLI::Option *nodesOption = nullptr, *histOption = nullptr, *latticeOption = nullptr;
-    const CLI::Option *elementOption = nullptr, *element2Option = nullptr, *atomsOption = nullptr;
     CalcOptions calc;
 
     bool fromHistogram() const { return given(histOption); }
-};
-
-// What --element, --element2 and --atoms say.
-struct SourceOverrides {
-    std::optional<std::int32_t> elementA, elementB;  // table rows
-    std::optional<std::uint32_t> atoms;
 };
 
 void checkSourceOptions(const CalcCommandOptions& o)
 {
     if (given(o.nodesOption) == given(o.histOption))
         throw CommandError("one of the options --nodes and --hist is needed, not both");
-    if (given(o.element2Option) && !given(o.elementOption))
-        throw CommandError("option --element2 needs --element");
-    if (given(o.atomsOption) && !o.fromHistogram())
+    if (given(o.elements.atomsOption) && !o.fromHistogram())
         throw CommandError("option --atoms needs --hist: a nodes file counts its atoms itself");
     if (o.fromHistogram() && o.outputs.asked(outputKind("save-nodes")))
         throw CommandError("option --save-nodes needs --nodes: a histogram file holds no atoms");
-}
-
-std::uint32_t atomCount(const std::string& text)
-{
-    const auto count = parseInteger(text);
-    if (!count || *count < 1 || *count > std::numeric_limits<std::uint32_t>::max())
-        throw CommandError("option --atoms: '" + text + "' is not a whole number of atoms from 1");
-    return static_cast<std::uint32_t>(*count);
-}
-
-SourceOverrides sourceOverrides(const CalcCommandOptions& o, const ElementTable& table)
-{
-    SourceOverrides overrides;
-    if (given(o.elementOption))
-        overrides.elementA = knownElement(o.element, table);
-    if (given(o.element2Option))
-        overrides.elementB = knownElement(o.element2, table);
-    if (given(o.atomsOption))
-        overrides.atoms = atomCount(o.atoms);
-    return overrides;
 }
 
 std::optional<LatticeSource> loadSource(const CalcCommandOptions& o, Workbench& bench, FileTexts& texts,
@@ -70,54 +39,6 @@ std::optional<LatticeSource> loadSource(const CalcCommandOptions& o, Workbench& 
 {
     const ConsoleHost::ProgressShown progress(host);
     return o.fromHistogram() ? loadHistogram(o.hist, bench, texts, host) : loadNodes(o.nodes, bench, texts, host);
-}
-
-// A model of two elements: the atoms named first are the kind A, the others B.
-bool twoKinds(const Workbench& bench, bool fromHistogram)
-{
-    return fromHistogram ? !bench.pdh.monoatomic : bench.model.grainPrm.biatomic;
-}
-
-// The elements of a model read from a nodes file: each atom keeps its name,
-// its scattering factors are those of the element given for its kind.
-void overrideNodeElements(const SourceOverrides& overrides, GrainModel& model)
-{
-    for (NodeList* list : {&model.nodesIni, &model.nodesMod})
-        for (StGrainNode& node : *list) {
-            const bool kindA = node.atomName == model.grainPrm.atomName1;
-            if (kindA && overrides.elementA)
-                node.elemIndex = *overrides.elementA;
-            else if (!kindA && overrides.elementB)
-                node.elemIndex = *overrides.elementB;
-        }
-}
-
-// A histogram's elements and atom count are the model's as its header names it.
-void overrideHistogram(const SourceOverrides& overrides, Workbench& bench)
-{
-    StGrainPrm& prm = bench.model.grainPrm;
-    if (overrides.elementA) {
-        bench.pdh.elemA = *overrides.elementA;
-        prm.atomName1 = bench.elements[static_cast<std::size_t>(*overrides.elementA)].name;
-    }
-    if (overrides.elementB) {
-        bench.pdh.elemB = *overrides.elementB;
-        prm.atomName2 = bench.elements[static_cast<std::size_t>(*overrides.elementB)].name;
-    }
-    if (overrides.atoms) {
-        bench.pdh.atoms = *overrides.atoms;
-        prm.numOfAtoms = *overrides.atoms;
-    }
-}
-
-void applyOverrides(const SourceOverrides& overrides, bool fromHistogram, Workbench& bench)
-{
-    if (overrides.elementB && !twoKinds(bench, fromHistogram))
-        throw CommandError("option --element2 needs a model of two elements; the file's has one");
-    if (fromHistogram)
-        overrideHistogram(overrides, bench);
-    else
-        overrideNodeElements(overrides, bench.model);
 }
 
 // What a pattern needs of its source that only the file or the options can
@@ -154,18 +75,10 @@ double longestDistance(const StResPdh& pdh)
     return 0;
 }
 
-bool writesLattice(const CalcCommandOptions& o, const FileTexts& texts)
+// Every program's file writes the lattice parameter of the model.
+bool writesLattice(const CalcCommandOptions& o)
 {
-    const OutputKind& pdh = outputKind("pdh");
-    return o.outputs.asked(outputKind("save-nodes")) ||
-           (o.outputs.asked(pdh) && pdh.form(o.outputs.target(pdh), texts) == OutputForm::ProgramFile);
-}
-
-// The element whose table value stands for a lattice parameter the file does not give.
-std::string firstElement(const SourceOverrides& overrides, const Workbench& bench)
-{
-    return overrides.elementA ? bench.elements[static_cast<std::size_t>(*overrides.elementA)].name
-                              : bench.model.grainPrm.atomName1;
+    return o.outputs.asked(outputKind("save-nodes")) || o.outputs.asked(outputKind("pdh"));
 }
 
 std::optional<std::string> latticeOption(const CalcCommandOptions& o)
@@ -192,12 +105,12 @@ int runCalc(const CalcCommandOptions& options, ConsoleHost& host)
     FileTexts texts = options.outputs.fileTexts();
     if (!readElementTable(bench.elements, host))
         return kExitRefused;
-    const SourceOverrides overrides = sourceOverrides(options, bench.elements);
+    const SourceOverrides overrides = sourceOverrides(options.elements, bench.elements);
     CalcSettings settings = calcSettings(options.calc);
     const std::optional<Calculation> last = options.outputs.lastCalculation();
     if (!acceptedBeforeBuild(settings, last, host))
         return kExitRefused;
-    PlannedOutputs outputs(options.outputs, texts);
+    PlannedOutputs outputs(options.outputs);
 
     const std::optional<LatticeSource> source = loadSource(options, bench, texts, host);
     if (!source)
@@ -206,8 +119,8 @@ int runCalc(const CalcCommandOptions& options, ConsoleHost& host)
         return kExitCancelled;
     const bool fromHistogram = options.fromHistogram();
     applyOverrides(overrides, fromHistogram, bench);
-    supplyLattice(*source, latticeOption(options), firstElement(overrides, bench), writesLattice(options, texts), bench,
-                  texts, host);
+    supplyLattice(*source, latticeOption(options), firstElement(overrides, bench), writesLattice(options), bench, texts,
+                  host);
     if (last >= Calculation::Pattern)
         checkPatternSource(bench, fromHistogram);
     const double diameter = fromHistogram ? longestDistance(bench.pdh) : bench.model.grainPrm.maxDist;
@@ -234,22 +147,12 @@ CommandRunner addCalcCommand(CLI::App& app)
                         ->type_name("FILE")
                         ->group(kSource);
     o.histOption =
-        command->add_option("--hist", o.hist, "histogram file: .his, .lhs (a text table), .bhs (binary), .hsm summary")
+        command
+            ->add_option("--hist", o.hist, "histogram file: .bhs binary, .hsm a summary, any other name a text table")
             ->type_name("FILE")
             ->group(kSource);
     o.latticeOption = addSourceLatticeOption(*command, o.lattice)->group(kSource);
-    o.elementOption =
-        command->add_option("--element", o.element, "element of scFact.sft of the atoms A (default: the file's)")
-            ->type_name("ELEMENT")
-            ->group(kSource);
-    o.element2Option = command
-                           ->add_option("--element2", o.element2,
-                                        "element of the atoms B of a model of two elements (default: the file's)")
-                           ->type_name("ELEMENT")
-                           ->group(kSource);
-    o.atomsOption = command->add_option("--atoms", o.atoms, "atoms of the histogram's model (default: the file's)")
-                        ->type_name("N")
-                        ->group(kSource);
+    o.elements.add(*command, kSource);
     o.outputs.add(*command, {"save-nodes", "pdh", "pattern", "gr"});
     addCalcOptions(*command, o.calc);
     return {command, [options](ConsoleHost& host) { return runCalc(*options, host); }};

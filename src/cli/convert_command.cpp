@@ -7,6 +7,7 @@
 #include "cli/exit_status.h"
 #include "cli/loaded_source.h"
 #include "cli/planned_outputs.h"
+#include "cli/source_overrides.h"
 #include "model/nodes_file.h"
 
 namespace grainex::cli {
@@ -19,6 +20,7 @@ struct ConvertOptions {
     std::vector<std::string> description;
     bool pdhSplit = false;
     std::string lattice;
+    SourceElementOptions elements;
     const CLI::Option *descriptionOption = nullptr, *pdhSplitOption = nullptr, *latticeOption = nullptr;
 
     std::optional<std::string> latticeGiven() const
@@ -33,6 +35,8 @@ FileTexts convertTexts(const ConvertOptions& o)
         throw CommandError("option --description is for nodes files: a histogram file has no description");
     if (!o.histogram && given(o.pdhSplitOption))
         throw CommandError("option --pdh-split needs --hist");
+    if (const CLI::Option* element = o.elements.firstGiven(); element && !o.histogram)
+        throw CommandError("option " + element->get_name() + " needs --hist: a nodes file names its atoms itself");
     FileTexts texts;
     texts.description = o.description;
     texts.pdhSplit = o.pdhSplit;
@@ -67,6 +71,8 @@ constexpr const char* kConvertFooter =
     "pair file; saving one needs a modified model), any other name read as\n"
     "coordinates after a header. Histograms: .bhs binary, .his the bins holding pairs,\n"
     "any other name every bin; .hsm, a summary, is read and its last histogram kept.\n"
+    "A .bhs keeps neither the elements nor the atom count of its model: --element,\n"
+    "--element2 and --atoms give them to the text forms, or replace a text file's.\n"
     "Exit status: 0 done, 2 bad input, a file that cannot be loaded or saved,\n"
     "130, 143, 129 stopped by SIGINT (Ctrl-C), SIGTERM, SIGHUP.";
 
@@ -77,13 +83,15 @@ int runConvert(const ConvertOptions& options, ConsoleHost& host)
     Workbench bench;
     if (!readElementTable(bench.elements, host))
         return kExitRefused;
+    const SourceOverrides overrides = sourceOverrides(options.elements, bench.elements);
     CheckedOutput::checkWritable(options.out);
     const std::optional<LatticeSource> source = load(options, bench, texts, host);
     if (!source)
         return kExitRefused;
     if (host.stoppedBetweenSteps())
         return kExitCancelled;
-    supplyLattice(*source, options.latticeGiven(), bench.model.grainPrm.atomName1, writesLattice(options), bench, texts,
+    applyOverrides(overrides, options.histogram, bench);
+    supplyLattice(*source, options.latticeGiven(), firstElement(overrides, bench), writesLattice(options), bench, texts,
                   host);
     return save(options, bench, texts, host) ? kExitSuccess : kExitRefused;
 }
@@ -103,6 +111,7 @@ CommandRunner addConvertCommand(CLI::App& app)
     o.descriptionOption = addDescriptionOption(*command, o.description);
     o.pdhSplitOption = addPdhSplitOption(*command, o.pdhSplit);
     o.latticeOption = addSourceLatticeOption(*command, o.lattice);
+    o.elements.add(*command, "Histogram's model");
     return {command, [options](ConsoleHost& host) { return runConvert(*options, host); }};
 }
 

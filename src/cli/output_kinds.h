@@ -24,20 +24,18 @@ struct OutputContext {
     const FileTexts& texts;
 };
 
-enum class OutputForm { Table, ProgramFile };
-
 struct OutputKind {
     std::string_view outputOption;  // names the file
     std::string_view description;
     std::optional<Calculation> calculation;  // whose result is written; nothing for the model itself
-    // The form the name and the options ask for.
-    OutputForm (*form)(const std::string& target, const FileTexts& texts);
-    // A table on the output's stream; nullptr when the kind has none.
+    // A kind has one of the two: a table of the batch tool on the output's
+    // stream, or a program's file (with the files that go with it) saved under
+    // the name in the form it asks for, whole or not at all; false, with the
+    // message shown by the host, when it could not be.
     void (*write)(std::ostream& out, const OutputContext& context);
-    // A program's file (with the files that go with it) saved under the name,
-    // whole or not at all; false, with the message shown by the host, when it
-    // could not be. nullptr when the kind has none.
     bool (*save)(const std::string& target, const OutputContext& context, CalcHost& host);
+
+    bool isProgramFile() const { return save != nullptr; }
 };
 
 inline constexpr std::size_t kOutputKindCount = 5;
@@ -46,9 +44,5 @@ const OutputKind& outputKind(std::string_view outputOption);
 
 // The furthest calculation along the road whose file is asked for.
 std::optional<Calculation> lastCalculation(const std::function<bool(const OutputKind&)>& asked);
-
-// Histogram names of the program's own files: ".bhs" binary, ".his" the
-// compact table, ".lhs" the full table.
-bool isProgramHistogramName(const std::string& name);
 
 }  // namespace grainex::cli

@@ -75,7 +75,7 @@ std::size_t OutputOptions::indexOf(const OutputKind& kind)
     return static_cast<std::size_t>(&kind - outputKinds().data());
 }
 
-PlannedOutputs::PlannedOutputs(const OutputOptions& options, const FileTexts& texts)
+PlannedOutputs::PlannedOutputs(const OutputOptions& options)
 {
     for (const OutputKind& kind : outputKinds()) {
         if (!options.asked(kind))
@@ -91,11 +91,10 @@ PlannedOutputs::PlannedOutputs(const OutputOptions& options, const FileTexts& te
         planned_.push_back({&kind, target, nullptr});
     }
     for (Planned& output : planned_) {
-        if (output.kind->form(output.target, texts) == OutputForm::Table) {
-            output.table = std::make_unique<CheckedOutput>(output.target);
-        } else {
+        if (output.kind->isProgramFile())
             CheckedOutput::checkWritable(output.target);
-        }
+        else
+            output.table = std::make_unique<CheckedOutput>(output.target);
     }
 }
 
@@ -132,8 +131,8 @@ CLI::Option* addDescriptionOption(CLI::App& command, std::vector<std::string>& l
 CLI::Option* addPdhSplitOption(CLI::App& command, bool& split)
 {
     return command.add_flag("--pdh-split", split,
-                            "the program's histogram files whatever the name (\"pdhsepfiles\"): a biatomic histogram "
-                            "as three files, base.ii.ext, base.ij.ext and base.jj.ext, and their summary base.hsm");
+                            "a biatomic histogram as three files, base.ii.ext, base.ij.ext and base.jj.ext, and their "
+                            "summary base.hsm (\"pdhsepfiles\")");
 }
 
 }  // namespace grainex::cli

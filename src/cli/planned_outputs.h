@@ -49,7 +49,7 @@ public:
     // saved under its name, so that an unwritable output ends the command
     // before the long work. Two options that lead to one file, whatever names
     // they give it, are refused before any file is opened. Throws CommandError.
-    PlannedOutputs(const OutputOptions& options, const FileTexts& texts);
+    explicit PlannedOutputs(const OutputOptions& options);
 
     // Writes every file in order, computing the results they need first.
     // Returns the exit status; the host has shown what went wrong.

@@ -25,7 +25,7 @@
 #include "common/text_lines.h"
 #include "diffraction/gr_text.h"
 #include "diffraction/pattern_text.h"
-#include "histogram/pdh_text.h"
+#include "histogram/hist_files.h"
 #include "plot/ui/qt_canvas.h"
 
 namespace grainex::cli {
@@ -91,28 +91,13 @@ std::optional<stMinMax> axisRange(const CLI::Option* option, const std::string& 
     return stMinMax{*min, *max};
 }
 
-// --- The diagrams of a table ---
+// --- The diagrams of a file ---
 
 std::vector<ResultDiagram> windowsOf(ResultDiagrams diagrams, const std::string& input)
 {
     if (!diagrams.refusal.empty())
         throw CommandError(input + ": " + diagrams.refusal);
     return std::move(diagrams.windows);
-}
-
-// A table names no structure; the histogram's names its elements.
-std::vector<ResultDiagram> histogramWindows(std::istream& in, const std::string& input, std::string& error)
-{
-    PdhTable table;
-    if (!readPdhText(in, table, error))
-        return {};
-    table.pdh.fileName = input;
-    ModelDescription model;
-    model.grain.biatomic = !table.pdh.monoatomic;
-    model.grain.atomName1 = table.nameA;
-    model.grain.atomName2 = table.nameB;
-    model.grain.numOfAtoms = table.pdh.atoms;
-    return windowsOf(histogramDiagrams(table.pdh, model, 0), input);
 }
 
 // Shown as the desktop program first shows a pattern: S against 2θ.
@@ -134,8 +119,71 @@ std::vector<ResultDiagram> grWindows(std::istream& in, const std::string& input,
     return windowsOf(grDiagram(gr, {}, {}, 0), input);
 }
 
-// The table's kind is named by its first line.
-std::vector<ResultDiagram> tableWindows(const std::string& input)
+// Keeps what a histogram reader says of a file it cannot read for the
+// command's own message: the first error box and the log lines that explain
+// it. What the reader logs on the way (the header it read) is not shown.
+class ReaderMessages : public CalcHost {
+public:
+    void log(const std::string& line) override
+    {
+        if (!box_.empty() && line != box_)
+            details_ += "; " + line;
+    }
+    void msgDlgErr(const std::string& text) override
+    {
+        if (box_.empty())
+            box_ = text;
+    }
+    void warningTone(int, int) override {}
+
+    std::string failure() const { return box_.empty() ? "it cannot be read" : box_ + details_; }
+
+private:
+    std::string box_, details_;
+};
+
+// A text file's header names the model's elements and counts its atoms; a
+// binary file says only whether there are two kinds, whose names stay the
+// program's defaults.
+ModelDescription histogramModel(const StResPdh& pdh, const std::optional<HeaderRead>& header)
+{
+    ModelDescription model;
+    if (header) {
+        applyHeaderRead(*header, model.grain);
+        model.structureName = header->structureName;
+    } else {
+        model.grain.biatomic = !pdh.monoatomic;
+    }
+    return model;
+}
+
+// Any histogram file the program saves, read as the main window opens it
+// (the form by the name). A summary shows each of its histograms, as the
+// main window does, each named by its own file's header.
+std::vector<ResultDiagram> histogramWindows(const std::string& input)
+{
+    ReaderMessages messages;
+    std::optional<HistLoad> load = openHistFile(input, StResPdh{}, {}, messages);
+    if (!load)
+        throw CommandError(input +
+                           ": neither a pattern or G(r) table of grainex-cli nor a histogram file of the "
+                           "program: " +
+                           messages.failure());
+    if (load->summaryParts.empty())
+        return windowsOf(histogramDiagrams(load->result, histogramModel(load->result, load->header), 0), input);
+    std::vector<ResultDiagram> windows;
+    for (std::size_t part = 0; part < load->summaryParts.size(); ++part) {
+        const StResPdh& pdh = load->summaryParts[part];
+        const std::optional<HeaderRead>& header = load->summaryHeaders.at(part);
+        for (ResultDiagram& window : windowsOf(histogramDiagrams(pdh, histogramModel(pdh, header), 0), input))
+            windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+// The tables of grainex-cli are named by their first line; any other file is
+// a histogram file.
+std::vector<ResultDiagram> fileWindows(const std::string& input)
 {
     std::string text, error;
     if (!readWholeFile(input, text, error))
@@ -143,10 +191,9 @@ std::vector<ResultDiagram> tableWindows(const std::string& input)
     std::string_view first;
     TextLines(text).next(first);
     using Reader = std::vector<ResultDiagram> (*)(std::istream&, const std::string&, std::string&);
-    const std::pair<std::string, Reader> kinds[] = {{std::string("# ") + kPdhTextTitle, histogramWindows},
-                                                    {std::string("# ") + kPatternTextTitle, patternWindows},
-                                                    {std::string("# ") + kGrTextTitle, grWindows}};
-    for (const auto& [title, reader] : kinds) {
+    const std::pair<std::string, Reader> tables[] = {{std::string("# ") + kPatternTextTitle, patternWindows},
+                                                     {std::string("# ") + kGrTextTitle, grWindows}};
+    for (const auto& [title, reader] : tables) {
         if (first != title)
             continue;
         std::istringstream in(text);
@@ -155,13 +202,12 @@ std::vector<ResultDiagram> tableWindows(const std::string& input)
             throw CommandError(input + ": " + error);
         return windows;
     }
-    throw CommandError(input + ": not a histogram, pattern or G(r) table of grainex-cli build: its first line is "
-                               "none of theirs");
+    return histogramWindows(input);
 }
 
 // --- The picture ---
 
-// The diagrams of one table, one panel each, stacked (two columns for four).
+// The diagrams of one file, one panel each, stacked (two columns for four).
 void fillPanels(const std::vector<ResultDiagram>& windows, Graph2D& graph)
 {
     const int n = static_cast<int>(windows.size());
@@ -259,7 +305,7 @@ int runPlot(const PlotOptions& options)
     const auto yRange = axisRange(options.yRangeOption, options.yRange);
     if (sameFile(options.input, options.out))
         throw CommandError("the picture " + options.out + " would replace its own table");
-    const std::vector<ResultDiagram> windows = tableWindows(options.input);
+    const std::vector<ResultDiagram> windows = fileWindows(options.input);
 
     const auto application = offscreenApplication();
     Graph2D graph;
@@ -273,8 +319,10 @@ int runPlot(const PlotOptions& options)
 }
 
 constexpr const char* kPlotFooter =
-    "FILE is a --pdh, --pattern or --gr file of the build subcommand; its first line names\n"
-    "its kind. The picture shows it as the desktop program's diagram does (a pattern as S\n"
+    "FILE is a --pattern or --gr table of grainex-cli, named so by its first line, or a\n"
+    "histogram file of the program in any form (.bhs binary, .hsm a summary of three\n"
+    "files, any other name a text table), as --pdh and the main window save it. The\n"
+    "picture shows it as the desktop program's diagrams do (a pattern as S\n"
     "against 2theta in degrees), one panel per histogram. The picture's kind comes from the\n"
     "extension of --out; it is written whole or not at all.\n"
     "Exit status: 0 done, 2 bad input or an unwritable picture.";
@@ -288,7 +336,7 @@ CommandRunner addPlotCommand(CLI::App& app)
     command->footer(kPlotFooter);
     auto options = std::make_shared<PlotOptions>();
     PlotOptions& o = *options;
-    command->add_option("FILE", o.input, "the table to draw")->required()->type_name("FILE");
+    command->add_option("FILE", o.input, "the histogram, pattern or G(r) file to draw")->required()->type_name("FILE");
     command->add_option("--out", o.out, "the picture: .png, .svg or .pdf")->required()->type_name("FILE");
     command->add_option("--size", o.size, "picture size in pixels")->capture_default_str()->type_name("WxH");
     o.xRangeOption = command->add_option("--x-range", o.xRange, "fixed x axis limits (default: from the data)")

@@ -1,7 +1,7 @@
 #pragma once
-// The plot subcommand: draws a histogram, pattern or G(r) table written by the
-// build subcommand as the desktop program's result diagram of it, into a PNG,
-// SVG or PDF picture, without a display.
+// The plot subcommand: draws a histogram file of the program, or a pattern or
+// G(r) table of the batch tool, as the desktop program's result diagram of it,
+// into a PNG, SVG or PDF picture, without a display.
 #include "cli/subcommand.h"
 
 namespace grainex::cli {

@@ -120,8 +120,8 @@ TEST_F(CliTest, PairFileKeepsTheIdealAndTheModifiedModel)
     EXPECT_EQ(from(workFile("pair.his"), "#binWidth:"), from(workFile("ideal.his"), "#binWidth:"));
 }
 
-// --pdh writes the program's histogram files under their names; any other
-// name keeps the batch tool's table of every bin.
+// --pdh writes the program's histogram files under their names: any name but
+// ".his" and ".bhs" is the table of every bin.
 TEST_F(CliTest, HistogramFormFollowsTheName)
 {
     const std::string grain = "build --structure fcc --element Cu --radius 5 --pdh ";
@@ -140,6 +140,7 @@ TEST_F(CliTest, HistogramFormFollowsTheName)
     const Case cases[] = {
         {"h.his", "#: PDH file", occupied},
         {"h.lhs", "#: PDH file", table.rows.size()},
+        {"table.txt", "#: PDH file", table.rows.size()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +193,15 @@ TEST_F(CliTest, HistogramFormsRoundTripThroughConvert)
             EXPECT_EQ(from(last, "#binWidth:"), from(first, "#binWidth:"));
     }
 
+    // What a binary file does not keep, the options give back to the text
+    // form; without them it names the program's default atoms.
+    const std::string counts = workFile("counts.his");
+    const std::string atoms = lineOf(counts, "#numOfatoms: ").substr(13);
+    ASSERT_EQ(run("convert --hist counts.bhs named.his --element Cd --element2 Se --atoms " + atoms).exitCode, 0);
+    for (const char* tag : {"#atoms:", "#numOfatoms:", "#latticeParam:"})
+        EXPECT_EQ(lineOf(workFile("named.his"), tag), lineOf(counts, tag));
+    EXPECT_EQ(lineOf(workFile("g.his"), "#atoms:"), "#atoms: X\tY");
+
     // Split: three files and their summary, which loads the B-B histogram.
     ASSERT_EQ(run("convert --hist counts.bhs s.lhs --pdh-split").exitCode, 0);
     for (const char* file : {"s.ii.lhs", "s.ij.lhs", "s.jj.lhs", "s.hsm"})
@@ -205,13 +215,15 @@ TEST_F(CliTest, HistogramFormsRoundTripThroughConvert)
         EXPECT_EQ(bb.rows[k][1], all.rows[k][3]) << "bin " << k;
 }
 
-// A pattern from a histogram file is the pattern of the model: a text file
-// names the element and counts the atoms, a binary one needs both given.
+// A pattern from a histogram file is the pattern of the model: a text file,
+// compact or full, names the element and counts the atoms, a binary one needs
+// both given.
 TEST_F(CliTest, PatternFromAHistogramFile)
 {
     const std::string grain = "build --structure fcc --element Cu --radius 6 --mode one --start 20 --stop 60 ";
     ASSERT_EQ(run(grain + "--pdh h.his --pattern built.txt").exitCode, 0);
     ASSERT_EQ(run(grain + "--pdh h.bhs").exitCode, 0);
+    ASSERT_EQ(run(grain + "--pdh h.txt").exitCode, 0);
     const std::string atoms = lineOf(workFile("h.his"), "#numOfatoms: ").substr(13);
 
     struct Case {
@@ -221,6 +233,7 @@ TEST_F(CliTest, PatternFromAHistogramFile)
     };
     const Case cases[] = {
         {"--hist h.his", nullptr, true},
+        {"--hist h.txt", nullptr, true},
         {"--hist h.bhs --element Cu --atoms " + atoms, nullptr, true},
         {"--hist h.his --element Ag", nullptr, false},
         {"--hist h.bhs", "option --element is needed", false},
@@ -253,6 +266,7 @@ TEST_F(CliTest, LatticeOfAFileWithoutOne)
     struct Case {
         const char* args;
         const char* latticeLine;  // nullptr: refused
+        const char* output = "o.ndl";
     };
     const Case cases[] = {
         {"convert m.xyz o.ndl", "#latticeParam: 3.61"},
@@ -261,23 +275,25 @@ TEST_F(CliTest, LatticeOfAFileWithoutOne)
         {"calc --nodes u.xyz --save-nodes o.ndl --lattice 2", "#latticeParam: 2"},
         {"calc --nodes u.xyz --save-nodes o.ndl", nullptr},
         {"convert u.xyz o.ndl", nullptr},
+        // A histogram file of any name has the header too.
+        {"calc --nodes u.xyz --pdh o.txt --lattice 2", "#latticeParam: 2", "o.txt"},
+        {"calc --nodes u.xyz --pdh o.txt", nullptr, "o.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        fs::remove(work() / "o.ndl");
+        fs::remove(work() / c.output);
         const RunResult result = run(c.args);
         if (!c.latticeLine) {
             EXPECT_EQ(result.exitCode, 2);
             EXPECT_TRUE(contains(result.err, "ERROR: option --lattice is needed")) << result.err;
-            EXPECT_FALSE(fs::exists(work() / "o.ndl"));
+            EXPECT_FALSE(fs::exists(work() / c.output));
             continue;
         }
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(lineOf(workFile("o.ndl"), "#latticeParam:"), c.latticeLine);
+        EXPECT_EQ(lineOf(workFile(c.output), "#latticeParam:"), c.latticeLine);
     }
     // Files that carry no lattice parameter need none.
     EXPECT_EQ(run("convert u.xyz o.xyz").exitCode, 0);
-    EXPECT_EQ(run("calc --nodes u.xyz --pdh o.txt").exitCode, 0);
 }
 
 // The save dialog's description and the local date, as "Save nodes" writes
@@ -410,6 +426,10 @@ TEST_F(CliTest, FailedLoadsAndRefusedInputsLeaveNoFile)
         {"calc --nodes @nodes/good.ndl --pdh missing/h.txt", "cannot write missing/h.txt: No such file or directory"},
         {"convert --hist @hist/mono.his h.bhs --description x", "option --description is for nodes files"},
         {"convert @nodes/good.ndl m.xyz --pdh-split", "option --pdh-split needs --hist"},
+        {"convert @nodes/good.ndl m.xyz --atoms 3", "option --atoms needs --hist: a nodes file names its atoms"},
+        {"convert --hist @hist/mono.bhs h.his --element2 S", "option --element2 needs --element"},
+        {"convert --hist @hist/mono.bhs h.his --element Cu --element2 S", "option --element2 needs a model of two"},
+        {"convert --hist @hist/mono.bhs h.his --element Qq", "unknown element 'Qq'"},
         {"convert @nodes/good.ndl", "argument OUT is needed"},
         {"import @measured/header.dat --reader dat --skip 1", "options --skip and --nth are for --reader import"},
         {"import @measured/header.dat --nth 0", "option --nth: the step must be 1 or more"},

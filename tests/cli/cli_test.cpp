@@ -142,8 +142,8 @@ TEST_F(CliTest, MonoatomicBuildWritesTheModelAndItsHistogram)
         double tolerance;  // two-bin shares add up within rounding
     };
     const Case cases[] = {
-        {"", 0.0625, "# bin width: 0.0625", "# mode: two-bin", 1e-6},
-        {"--bin 0.1 --mode one", 0.1, "# bin width: 0.1", "# mode: one-bin", 0.0},
+        {"", 0.0625, "#binWidth: 0.0625", "#: bin mode: double", 1e-6},
+        {"--bin 0.1 --mode one", 0.1, "#binWidth: 0.1", "#: bin mode: single", 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modeLine);
@@ -158,10 +158,10 @@ TEST_F(CliTest, MonoatomicBuildWritesTheModelAndItsHistogram)
 
         const TextTable pdh = readTable(workFile("h.txt"), 2);
         EXPECT_TRUE(pdh.hasHeader(c.widthLine));
-        EXPECT_TRUE(pdh.hasHeader("# atoms: " + std::to_string(model.names.size())));
+        EXPECT_TRUE(pdh.hasHeader("#numOfatoms: " + std::to_string(model.names.size())));
         EXPECT_TRUE(pdh.hasHeader(c.modeLine));
-        EXPECT_TRUE(pdh.hasHeader("# elements: A=Cu"));
-        EXPECT_TRUE(pdh.hasHeader("# histograms: AA"));
+        EXPECT_TRUE(pdh.hasHeader("#atoms: Cu"));
+        EXPECT_TRUE(pdh.hasHeader("# d(r)\tRii"));
         ASSERT_EQ(pdh.rows.size(), static_cast<std::size_t>(std::floor(model.maxDist / c.binWidth + 2)));
         EXPECT_NEAR(pdh.rows.back()[0], static_cast<double>(pdh.rows.size() - 1) * c.binWidth, 1e-9);
         EXPECT_NEAR(pdh.total(1), n * (n - 1) / 2, c.tolerance * n * n);
@@ -183,8 +183,8 @@ TEST_F(CliTest, ZincBlendeWithTwoElementsHasThreePartialHistograms)
     EXPECT_EQ(nA + nB, static_cast<double>(model.names.size()));
 
     const TextTable pdh = readTable(workFile("h.txt"), 4);
-    EXPECT_TRUE(pdh.hasHeader("# histograms: AA AB BB"));
-    EXPECT_TRUE(pdh.hasHeader("# elements: A=Zn B=S"));
+    EXPECT_TRUE(pdh.hasHeader("# d(r)\tRii\tRij\tRjj"));
+    EXPECT_TRUE(pdh.hasHeader("#atoms: Zn\tS"));
     // Two-bin shares add up within rounding.
     EXPECT_NEAR(pdh.total(1), nA * (nA - 1) / 2, 1e-6);
     EXPECT_NEAR(pdh.total(2), nA * nB, 1e-6);
@@ -287,7 +287,7 @@ TEST_F(CliTest, CalculationSettingsApplyWhetherOrNotTheirFileIsAsked)
     const TextTable pattern = readTable(workFile("p.txt"), 5);
     EXPECT_TRUE(pattern.hasHeader("# anode: Mo"));
     EXPECT_TRUE(pattern.hasHeader("# u amplitudes (A): A=0.1"));
-    EXPECT_TRUE(readTable(workFile("h.txt"), 2).hasHeader("# bin width: 0.05"));
+    EXPECT_TRUE(readTable(workFile("h.txt"), 2).hasHeader("#binWidth: 0.05"));
 }
 
 TEST_F(CliTest, PatternOfACopperSphereOnTheCopperAnodesGrid)
@@ -445,11 +445,11 @@ TEST_F(CliTest, StopSignalsEndTheRunWithoutOutput)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "first signal " << c.signals.front() << ", " << c.signals.size() << " signal(s)");
-        const pid_t pid = start(words("build --structure fcc --element Cu --radius 100 --pdh h.txt"));
+        const pid_t pid = start(words("build --structure fcc --element Cu --radius 100 --pattern p.txt"));
         ASSERT_GT(pid, 0);
 
         // Signal a moment after the pair loop has begun (the log says so),
-        // while the histogram's temporary waits beside its target.
+        // while the pattern's temporary waits beside its target.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!contains(fileText(errPath()), "... PDH CALCULATIONS ...") &&
                std::chrono::steady_clock::now() < deadline)
@@ -551,18 +551,25 @@ int pixelsOfColour(const QImage& image, QRgb colour, int left = 0, int right = -
     return count;
 }
 
-TEST_F(CliTest, PlotDrawsEachTableAtTheSizeAskedInItsColour)
+// Each histogram of a file in a panel of its own colour: A-A red, A-B green,
+// B-B blue.
+TEST_F(CliTest, PlotDrawsEachFileAtTheSizeAskedInItsColours)
 {
     ASSERT_EQ(run("build --structure fcc --element Cu --radius 6 --pdh h.txt --pattern p.txt --gr g.txt").exitCode, 0);
+    ASSERT_EQ(run("build --structure zb --element Zn --element2 S --lattice 5.41 --radius 6 --pdh zns.lhs").exitCode,
+              0);
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 128, 0), blue = qRgb(0, 0, 255);
     struct Case {
         const char* args;
         QSize size;
-        QRgb colour;
+        std::vector<QRgb> colours;
+        std::vector<QRgb> absent;
     };
     const Case cases[] = {
-        {"h.txt --size 640x480", {640, 480}, qRgb(255, 0, 0)},
-        {"p.txt", {1000, 700}, qRgb(128, 0, 0)},
-        {"g.txt --size 300x200", {300, 200}, qRgb(0, 0, 128)},
+        {"h.txt --size 640x480", {640, 480}, {red}, {green, blue}},
+        {"zns.lhs", {1000, 700}, {red, green, blue}, {}},
+        {"p.txt", {1000, 700}, {qRgb(128, 0, 0)}, {}},
+        {"g.txt --size 300x200", {300, 200}, {qRgb(0, 0, 128)}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -571,23 +578,53 @@ TEST_F(CliTest, PlotDrawsEachTableAtTheSizeAskedInItsColour)
         EXPECT_EQ(result.err, "");
         const QImage picture(QString::fromStdString((work() / "pic.png").string()));
         EXPECT_EQ(picture.size(), c.size);
-        EXPECT_GT(pixelsOfColour(picture, c.colour), 20);
+        for (const QRgb colour : c.colours)
+            EXPECT_GT(pixelsOfColour(picture, colour), 20) << std::hex << colour;
+        for (const QRgb colour : c.absent)
+            EXPECT_EQ(pixelsOfColour(picture, colour), 0) << std::hex << colour;
     }
 }
 
 // With x fixed to 0 … 5 Å the plotting area's 850 pixels start at 90:
 // r ↦ 90 + 170·r. Copper's first neighbours (2.556 Å) fall in the bins
-// at 2.5 and 2.5625 Å; no pair lies between 3 and 3.5 Å.
-TEST_F(CliTest, PlotPutsTheBarsWhereTheTableHasThem)
+// at 2.5 and 2.5625 Å; no pair lies between 3 and 3.5 Å. Every form the
+// program saves a histogram in draws them there: the full table, the
+// compact one that leaves out the empty bins, the binary file.
+TEST_F(CliTest, PlotPutsTheBarsWhereTheHistogramHasThem)
 {
-    ASSERT_EQ(run("build --structure fcc --element Cu --radius 6 --pdh h.txt").exitCode, 0);
-    const RunResult result = run("plot h.txt --out pic.png --x-range 0:5");
+    for (const char* file : {"h.txt", "h.his", "h.bhs"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(run(std::string("build --structure fcc --element Cu --radius 6 --pdh ") + file).exitCode, 0);
+        const RunResult result = run(std::string("plot --out pic.png --x-range 0:5 ") + file);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const QImage picture(QString::fromStdString((work() / "pic.png").string()));
+        const QRgb red = qRgb(255, 0, 0);
+        EXPECT_GT(pixelsOfColour(picture, red, 523, 528), 100);
+        EXPECT_EQ(pixelsOfColour(picture, red, 90 + 170 * 3 + 3, 90 + 170 * 35 / 10 - 3), 0);
+        EXPECT_EQ(pixelsOfColour(picture, red, 941), 0) << "nothing past 5 Å";
+    }
+}
+
+// A summary's three files, one histogram each, as the main window shows them:
+// a panel for each.
+TEST_F(CliTest, PlotDrawsEachHistogramOfASummary)
+{
+    ASSERT_EQ(run("build --structure zb --element Zn --element2 S --lattice 5.41 --radius 6 --pdh s.lhs --pdh-split")
+                  .exitCode,
+              0);
+    const RunResult result = run("plot s.hsm --out pic.png");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const QImage picture(QString::fromStdString((work() / "pic.png").string()));
     const QRgb red = qRgb(255, 0, 0);
-    EXPECT_GT(pixelsOfColour(picture, red, 523, 528), 100);
-    EXPECT_EQ(pixelsOfColour(picture, red, 90 + 170 * 3 + 3, 90 + 170 * 35 / 10 - 3), 0);
-    EXPECT_EQ(pixelsOfColour(picture, red, 941), 0) << "nothing past 5 Å";
+    const int third = picture.height() / 3;
+    for (int panel = 0; panel < 3; ++panel) {
+        SCOPED_TRACE(panel);
+        EXPECT_GT(pixelsOfColour(picture.copy(0, panel * third, picture.width(), third), red), 20);
+        // Between two panels: the axis labels of one, the title of the next.
+        if (panel > 0) {
+            EXPECT_EQ(pixelsOfColour(picture.copy(0, panel * third - 15, picture.width(), 30), red), 0);
+        }
+    }
 }
 
 TEST_F(CliTest, PlotWritesSvgAndPdfWithTheAxesAsked)
@@ -606,9 +643,7 @@ TEST_F(CliTest, PlotWritesSvgAndPdfWithTheAxesAsked)
 TEST_F(CliTest, PlotRefusesBadInputAndLeavesNoPicture)
 {
     ASSERT_EQ(run("build --structure fcc --element Cu --radius 6 --xyz m.xyz --pdh h.txt").exitCode, 0);
-    std::ofstream(work() / "bad.txt") << "# pair distance histogram\r\n# bin width: 0.1\r\n# atoms: 2\r\n"
-                                         "# mode: one-bin\r\n# elements: A=Cu\r\n# histograms: AA\r\n"
-                                         "0\t0\r\n0.1\t1\t1\r\n";
+    fs::copy_file(fs::path(GRAINEX_FIXTURES_DIR) / "hist" / "extra_number.his", work() / "bad.his");
     fs::copy_file(work() / "h.txt", work() / "t.png");
     const std::vector<std::string> inputs = workListing();
     struct Case {
@@ -617,8 +652,12 @@ TEST_F(CliTest, PlotRefusesBadInputAndLeavesNoPicture)
     };
     const Case cases[] = {
         {"missing.txt --out a.png", "cannot read missing.txt: No such file or directory"},
-        {"m.xyz --out a.png", "m.xyz: not a histogram, pattern or G(r) table of grainex-cli build"},
-        {"bad.txt --out a.png", "bad.txt: line 8: 2 numbers expected, 3 found"},
+        {"m.xyz --out a.png", "m.xyz: neither a pattern or G(r) table of grainex-cli nor a histogram file of the "
+                              "program: An error occurred during reading the header"},
+        {"bad.his --out a.png", "bad.his: neither a pattern or G(r) table of grainex-cli nor a histogram file of the "
+                                "program: An error occurred during data reading. See Memo for information; error "
+                                "during data reading, line: 2; probably incorrect number of columns; correct value "
+                                "is: 2"},
         {"h.txt --out a.bmp", "option --out: the picture's kind comes from its extension, .png, .svg or .pdf"},
         {"h.txt --out a.png --size 100x700", "option --size: '100x700' is not WIDTHxHEIGHT in pixels, each from 200"},
         {"h.txt --out a.png --size 1000", "option --size: '1000' is not WIDTHxHEIGHT"},
