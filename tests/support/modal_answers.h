@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +15,16 @@
 #include <functional>
 
 namespace grainex::testing {
+
+// Types a name into a file dialog's name field, as the user does; false when
+// the dialog has no such field.
+inline bool typeFileName(QFileDialog& dialog, const QString& name)
+{
+    auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (field)
+        field->setText(name);
+    return field != nullptr;
+}
 
 class ModalAnswers {
 public:

@@ -18,6 +18,7 @@ using namespace grainex;
 using grainex::testing::control;
 using grainex::testing::fileText;
 using grainex::testing::ModalAnswers;
+using grainex::testing::typeFileName;
 using grainex::ui::TFdenoise;
 using grainex::ui::TGraph2D;
 namespace fs = std::filesystem;
@@ -38,14 +39,6 @@ XYSeries fixturePoints()
     XYSeries points;
     EXPECT_TRUE(readDenoiseData(in, points));
     return points;
-}
-
-// The name typed into a file dialog's name field, as a user does.
-void typeFileName(QFileDialog& picker, const QString& name)
-{
-    auto* field = picker.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(field, nullptr);
-    field->setText(name);
 }
 
 void retype(QLineEdit* edit, const QString& text)
@@ -197,7 +190,7 @@ TEST_F(TFdenoiseTest, SaveWritesTheSmoothedCurveOnlyOnceThereIsOne)
     QString title;
     ModalAnswers answers([&](QFileDialog& picker) {
         title = picker.windowTitle();
-        typeFileName(picker, "smoothed");
+        ASSERT_TRUE(typeFileName(picker, "smoothed"));
         static_cast<QDialog&>(picker).accept();
     });
     dialog.MIsave->trigger();
@@ -224,7 +217,7 @@ TEST_F(TFdenoiseTest, ShowingItAsksForTheFileInTheDataFolder)
     ModalAnswers answers([&](QFileDialog& picker) {
         directory = picker.directory().absolutePath();
         filters = picker.nameFilters();
-        typeFileName(picker, "run1.dat");
+        ASSERT_TRUE(typeFileName(picker, "run1.dat"));
         static_cast<QDialog&>(picker).accept();
     });
     dialog.show();

@@ -82,9 +82,7 @@ void answer(QFileDialog& dialog, const QString& file)
 {
     const QFileInfo chosen(file);
     dialog.setDirectory(chosen.absolutePath());
-    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-    QVERIFY(name);
-    name->setText(chosen.fileName());
+    QVERIFY(typeFileName(dialog, chosen.fileName()));
     static_cast<QDialog&>(dialog).accept();
 }
 

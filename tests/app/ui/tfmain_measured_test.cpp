@@ -27,6 +27,7 @@
 
 using namespace grainex;
 using grainex::testing::ModalAnswers;
+using grainex::testing::typeFileName;
 using grainex::ui::TFdiagram;
 using grainex::ui::TFimportdata;
 using grainex::ui::TFMain;
@@ -126,7 +127,7 @@ protected:
             seen.defaultSuffix = picker.defaultSuffix();
             if (name.isEmpty())
                 return;
-            picker.findChild<QLineEdit*>("fileNameEdit")->setText(name);
+            ASSERT_TRUE(typeFileName(picker, name));
             static_cast<QDialog&>(picker).accept();
         });
         const ImportDialogAnswer importAnswer([&](TFimportdata& dialog) { answerImport(dialog, import); });

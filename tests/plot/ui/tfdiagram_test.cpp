@@ -33,6 +33,7 @@ namespace {
 using grainex::testing::fileText;
 using grainex::testing::ModalAnswers;
 using grainex::testing::ScopedEnv;
+using grainex::testing::typeFileName;
 using Values = std::vector<double>;
 namespace fs = std::filesystem;
 
@@ -476,7 +477,7 @@ protected:
         ModalAnswers answers([&](QFileDialog& picker) {
             folderShown_ = picker.directory().absolutePath();
             picker.selectNameFilter(filter);
-            picker.findChild<QLineEdit*>("fileNameEdit")->setText(name);  // typed as the user does
+            ASSERT_TRUE(typeFileName(picker, name));
             static_cast<QDialog&>(picker).accept();  // the dialog's own accept, which takes the name
         });
         w.findChild<QAction*>("MIsaveImage")->trigger();
