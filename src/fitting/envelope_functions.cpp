@@ -3,13 +3,6 @@
 #include <cmath>
 
 namespace grainex {
-namespace {
-
-// Beyond u = 15 a peak counts as 0 (exp(−15) is below 1e-6).
-constexpr double kCutOff = 15.0;
-
-}  // namespace
-
 double clPolyGauss14::operator()(double /*x*/) const
 {
     return 0.0;
@@ -31,7 +24,7 @@ double clPolyGauss14::envelopedGaussian(double x, double& width) const
     width = p(prm::c) + p(prm::f) * beta;
     const double u = sqr((x - beta) / width);
     const double diam = diameter();
-    if (u > kCutOff || x > diam)
+    if (u > kPeakCutOff || x > diam)
         return 0.0;
     return p(prm::a) * p(prm::d) * (x - diam) * (envelopePolynomial(x) - envelopePolynomial(diam)) * std::exp(-u);
 }

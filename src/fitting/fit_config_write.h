@@ -98,10 +98,11 @@ void writeFitConfig(std::ostream& out, const FitConfigInput& input);
 inline constexpr const char* kGaussScaleWarning =
     "WARNING: fit parameters number is not equal to buffer size. All scale values will be set equal";
 
-// Before the Gauss page is written: a scale factor that is not coupled needs a
-// last fit of at least 14 result functions to draw the peaks' scales from;
-// without one the field becomes coupled, so all peaks share its value. True
-// when it coupled the field (the caller logs kGaussScaleWarning).
+// Before the Gauss page is written the peaks' scale needs a source: a
+// coupled scale factor, or a last fit of at least 14 result functions (their
+// first parameters; the blocks still write the field). Without either the
+// field becomes coupled, so every peak shares its value; true then, and the
+// caller logs kGaussScaleWarning.
 bool coupleGaussScaleWithoutSource(ParamField& scale, std::size_t lastResultFunctions);
 
 }  // namespace grainex

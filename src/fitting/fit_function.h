@@ -20,6 +20,10 @@ namespace grainex {
 
 inline constexpr int kMaxFitParams = 14;
 
+// Beyond u = ((x − β)/w)² = 15 a Gaussian peak counts as 0: exp(−15) is
+// below 1e-6 of its height.
+inline constexpr double kPeakCutOff = 15.0;
+
 // Parameter numbers by letter.
 namespace prm {
 inline constexpr int a = 0, b = 1, c = 2, d = 3, e = 4, f = 5, g = 6, h = 7, i = 8, j = 9, k = 10, l = 11, m = 12,

@@ -5,9 +5,6 @@
 namespace grainex {
 namespace {
 
-// The cut-off of the constant-area peak: exp(−15) is below 1e-6.
-constexpr double kCutOff = 15.0;
-
 // (sin z − z·cos z)/z², the slope of the sinc peak by its position; it
 // tends to z/3 at z = 0 (series z/3 − z³/30 + …), where the quotient loses
 // every digit.
@@ -127,7 +124,7 @@ double clGaussCA6::operator()(double x) const
     const double beta = p(prm::b) * p(prm::e);
     const double width = p(prm::c) + p(prm::f) * beta;
     const double u = sqr((x - beta) / width);
-    if (u > kCutOff)
+    if (u > kPeakCutOff)
         return 0.0;
     return p(prm::a) * p(prm::d) * std::exp(-u) / width;
 }
