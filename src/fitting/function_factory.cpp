@@ -1,7 +1,6 @@
 #include "fitting/function_factory.h"
 
 #include <array>
-#include <utility>
 
 #include "fitting/envelope_functions.h"
 #include "fitting/peak_functions.h"
