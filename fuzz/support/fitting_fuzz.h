@@ -1,0 +1,19 @@
+#pragma once
+// What the fitting fuzz programs check: the engine's configuration reader and
+// the program's result parser survive any bytes; a refused text leaves what
+// they fill as it was and says why; an accepted one gives what the engine and
+// the fitting window rely on.
+#include <cstddef>
+#include <cstdint>
+
+namespace grainex::fuzz {
+
+// The reader of the fitting configuration file; an accepted file also builds
+// the model and evaluates it.
+int readFitConfigChecked(const std::uint8_t* data, std::size_t size);
+
+// The parser of the engine's result text, for a window without baseline, with
+// the sphere and with Poly 7; accepted results also become result functions.
+int parseFitResultsChecked(const std::uint8_t* data, std::size_t size);
+
+}  // namespace grainex::fuzz
