@@ -69,7 +69,7 @@ TEST_F(CliTest, UsageIsShownOnRequestAndRefusedCallsShowIt)
     const Case cases[] = {
         {"", 2, "", "  build  "},
         {"--help", 0, "", "  build  "},
-        {"build --help", 0, "", "--structure sc|bcc|fcc|zb REQUIRED"},
+        {"build --help", 0, "", "--structure sc|bcc|fcc|zb|hcp REQUIRED"},
         {"frob", 2, "ERROR: unknown subcommand 'frob'", "  build  "},
         {"calc --help", 0, "", "--nodes FILE"},
         {"convert --help", 0, "", "convert [OPTIONS] IN OUT"},
@@ -205,7 +205,7 @@ TEST_F(CliTest, BadInputIsRefusedAndLeavesNoFile)
         {"--structure fcc --element Cu --bin abc", "option --bin: 'abc' is not a valid floating point value"},
         {"--structure fcc --element Cu --bin -1", "bin width should be greater than 0"},
         {"--structure fcc --element Cu --mode three", "option --mode: 'three' is not one of one, two"},
-        {"--structure hcp --element Cu", "option --structure: 'hcp' is not one of sc, bcc, fcc, zb"},
+        {"--structure hex --element Cu", "option --structure: 'hex' is not one of sc, bcc, fcc, zb, hcp"},
         {"--element Cu", "option --structure is needed"},
         {"--structure fcc", "option --lattice is needed: no lattice parameter is known for X"},
         {"--structure fcc --element Cu --colour red", "unknown option --colour"},
