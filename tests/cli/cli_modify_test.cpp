@@ -122,3 +122,43 @@ TEST_F(CliTest, BadModificationIsRefusedAndLeavesNoFile)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliTest, DeltaReadsAPairOrTwoNodesFiles)
+{
+    const std::string copper = "--structure fcc --element Cu --radius 8 ";
+    ASSERT_EQ(run("modify " + copper + "--section 8:1 --save-nodes pair.bap").exitCode, 0);
+    ASSERT_EQ(run("build " + copper + "--save-nodes ideal.ndl").exitCode, 0);
+    // The grain of the lattice parameter 1 % larger: the same atoms, each 1 % further out.
+    ASSERT_EQ(run("build " + copper + "--lattice 3.6461 --save-nodes strained.ndl").exitCode, 0);
+    ASSERT_EQ(run("build --structure fcc --element Cu --radius 9 --save-nodes larger.ndl").exitCode, 0);
+
+    const RunResult fromPair = run("delta --pair pair.bap --save-delta pair.dr");
+    ASSERT_EQ(fromPair.exitCode, 0) << fromPair.err;
+    expectUniformStrain(workFile("pair.dr"));
+    const RunResult fromTwo = run("delta --ideal ideal.ndl --modified strained.ndl --save-delta two.dr");
+    ASSERT_EQ(fromTwo.exitCode, 0) << fromTwo.err;
+    expectUniformStrain(workFile("two.dr"));
+
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case refusals[] = {
+        {"--ideal ideal.ndl --modified larger.ndl", "the ideal model has 177 atoms and the modified one"},
+        {"--pair ideal.ndl", "holds no modified model"},
+        {"--ideal ideal.ndl", "both --ideal and --modified"},
+        {"--pair pair.bap --ideal ideal.ndl", "excludes"},
+        {"--pair pair.bap --bin -1", ""},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.args);
+        const RunResult result = run(std::string("delta --save-delta bad.dr ") + c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(contains(result.err, c.message)) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(work() / "bad.dr"));
+    }
+}
+
+}  // namespace

@@ -72,6 +72,8 @@ TEST_F(CliTest, UsageIsShownOnRequestAndRefusedCallsShowIt)
         {"build --help", 0, "", "--structure sc|bcc|fcc|zb|hcp REQUIRED"},
         {"frob", 2, "ERROR: unknown subcommand 'frob'", "  build  "},
         {"calc --help", 0, "", "--nodes FILE"},
+        {"modify --help", 0, "", "--section X:EPS"},
+        {"delta --help", 0, "", "--save-delta FILE REQUIRED"},
         {"convert --help", 0, "", "convert [OPTIONS] IN OUT"},
         {"import --help", 0, "", "--reader import|exp|dat|counted=import"},
         {"calc", 2, "ERROR: one of the options --nodes and --hist is needed", ""},
