@@ -5,75 +5,19 @@
 #include "cli/calc_settings.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "cli/grain_options.h"
 #include "cli/loaded_source.h"
 #include "cli/planned_outputs.h"
-#include "common/number_text.h"
 
 namespace grainex::cli {
 namespace {
 
 // The build subcommand's options as they stand on the command line.
 struct BuildOptions {
-    std::string structure;
-    std::string element;
-    std::string element2;
-    std::string lattice;
-    std::string radius = "15";
-    std::string shape = "sphere";
+    GrainOptions grain;
     OutputOptions outputs;
-    const CLI::Option *elementOption = nullptr, *element2Option = nullptr, *latticeOption = nullptr;
     CalcOptions calc;
 };
-
-LatticeChoice structureChoice(const std::string& name)
-{
-    return name == "sc"    ? LatticeChoice::Sc
-           : name == "bcc" ? LatticeChoice::Bcc
-           : name == "fcc" ? LatticeChoice::Fcc
-                           : LatticeChoice::ZincBlende;
-}
-
-struct Element {
-    std::int32_t index = -1;  // row of the element table; -1 = no element
-    std::string name = "X";
-};
-
-Element elementOption(const CLI::Option* option, const std::string& name, const ElementTable& table)
-{
-    if (!given(option))
-        return {};
-    return {knownElement(name, table), name};
-}
-
-// Without --lattice, the element's own lattice parameter from the table.
-std::string latticeText(const BuildOptions& options, const Element& element, const ElementTable& table)
-{
-    if (given(options.latticeOption))
-        return options.lattice;
-    if (element.index >= 0 && table[static_cast<std::size_t>(element.index)].lc > 0)
-        return defaultNumText(table[static_cast<std::size_t>(element.index)].lc);
-    throw CommandError("option --lattice is needed: no lattice parameter is known for " + element.name);
-}
-
-BuildInputs buildInputs(const BuildOptions& options, const ElementTable& table)
-{
-    BuildInputs in;
-    in.lattice = structureChoice(options.structure);
-    in.shape = options.shape == "cube" ? kShapeCube : kShapeSphere;
-
-    const Element first = elementOption(options.elementOption, options.element, table);
-    in.biatomic = given(options.element2Option);
-    const Element second = in.biatomic ? elementOption(options.element2Option, options.element2, table) : first;
-    if (in.biatomic && in.lattice != LatticeChoice::ZincBlende)
-        throw CommandError("option --element2 needs --structure zb: only zinc-blende grains have two elements");
-    in.elemIndex1 = first.index;
-    in.atomName1 = first.name;
-    in.elemIndex2 = second.index;
-    in.atomName2 = second.name;
-    in.latticeText = latticeText(options, first, table);
-    in.radiusText = options.radius;
-    return in;
-}
 
 constexpr const char* kBuildFooter =
     "A result needs the ones before it: --gr alone computes the histogram and the pattern\n"
@@ -88,7 +32,7 @@ int runBuild(const BuildOptions& options, ConsoleHost& host)
     FileTexts texts = options.outputs.fileTexts();
     if (!readElementTable(bench.elements, host))
         return kExitRefused;
-    const BuildInputs inputs = buildInputs(options, bench.elements);
+    const BuildInputs inputs = grainInputs(options.grain, bench.elements, host);
     texts.latticeText = inputs.latticeText;
     texts.radiusText = inputs.radiusText;
     CalcSettings settings = calcSettings(options.calc);
@@ -100,7 +44,7 @@ int runBuild(const BuildOptions& options, ConsoleHost& host)
         return kExitRefused;
     PlannedOutputs outputs(options.outputs);
 
-    if (bench.build(inputs, host) != BuildStatus::Built)
+    if (!builtGrain(options.grain, inputs, bench, texts, host))
         return host.terminated() ? kExitCancelled : kExitRefused;
     if (!fittedToGrain(settings, bench.model.grainPrm.maxDist, last, host))
         return kExitRefused;
@@ -116,25 +60,8 @@ CommandRunner addBuildCommand(CLI::App& app)
     command->footer(kBuildFooter);
     auto options = std::make_shared<BuildOptions>();
     BuildOptions& o = *options;
-    constexpr const char* kGrain = "Grain";
-    addChoiceOption(*command, "--structure", o.structure, {"sc", "bcc", "fcc", "zb"},
-                    "lattice; zb is zinc blende, diamond-like with one element")
-        ->required()
-        ->group(kGrain);
-    o.elementOption =
-        command->add_option("--element", o.element, "element of scFact.sft (default: none; a pattern needs one)")
-            ->type_name("ELEMENT")
-            ->group(kGrain);
-    o.element2Option = command->add_option("--element2", o.element2, "second element: a biatomic zinc-blende grain")
-                           ->type_name("ELEMENT")
-                           ->group(kGrain);
-    o.latticeOption =
-        addNumberOption(*command, "--lattice", o.lattice, "lattice parameter, angstrom (default: the element's)")
-            ->group(kGrain);
-    addNumberOption(*command, "--radius", o.radius, "grain size, angstrom")->capture_default_str()->group(kGrain);
-    addChoiceOption(*command, "--shape", o.shape, {"sphere", "cube"}, "grain shape")
-        ->capture_default_str()
-        ->group(kGrain);
+    addGrainOptions(*command, o.grain);
+    o.grain.structureOption->required();
     o.outputs.add(*command, {"xyz", "save-nodes", "pdh", "pattern", "gr"});
     addCalcOptions(*command, o.calc);
     return {command, [options](ConsoleHost& host) { return runBuild(*options, host); }};

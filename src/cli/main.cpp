@@ -9,8 +9,10 @@
 #include "cli/command_line.h"
 #include "cli/console_host.h"
 #include "cli/convert_command.h"
+#include "cli/delta_command.h"
 #include "cli/exit_status.h"
 #include "cli/import_command.h"
+#include "cli/modify_command.h"
 #ifdef GRAINEX_PLOT_COMMAND
 #include "cli/plot_command.h"
 #endif
@@ -47,8 +49,8 @@ int run(int argc, char** argv)
     CLI::App app("grainex-cli: nanocrystal grain models, their pair distance histograms, diffraction "
                  "patterns and G(r)");
     app.require_subcommand(1);
-    std::vector<CommandRunner> runners = {addBuildCommand(app), addCalcCommand(app), addConvertCommand(app),
-                                          addImportCommand(app)};
+    std::vector<CommandRunner> runners = {addBuildCommand(app), addModifyCommand(app),  addDeltaCommand(app),
+                                          addCalcCommand(app),  addConvertCommand(app), addImportCommand(app)};
 #ifdef GRAINEX_PLOT_COMMAND
     runners.push_back(addPlotCommand(app));
 #endif

@@ -1,0 +1,39 @@
+#pragma once
+// The options of an ideal grain, as the structure-building group sets it:
+// the lattice, the elements, the size and shape, and an hcp grain's stacking.
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "app/workbench.h"
+#include "cli/console_host.h"
+#include "cli/file_texts.h"
+#include "cli/hcp_options.h"
+
+namespace grainex::cli {
+
+struct GrainOptions {
+    std::string structure;
+    std::string element;
+    std::string element2;
+    std::string lattice;
+    std::string radius = "15";
+    std::string shape = "sphere";
+    HcpOptions hcp;
+    CLI::Option* structureOption = nullptr;
+    const CLI::Option *elementOption = nullptr, *element2Option = nullptr, *latticeOption = nullptr;
+};
+
+// Declares the options; --structure is not required here.
+void addGrainOptions(CLI::App& command, GrainOptions& options);
+
+// The build's inputs: an element the table lacks, choices that do not go
+// together or a lattice parameter nobody gives throw CommandError.
+BuildInputs grainInputs(const GrainOptions& options, const ElementTable& table, CalcHost& host);
+
+// Builds the grain; an hcp grain's parameters go to the log and its sequence
+// to --save-sequence. False, with the message shown, when it is not built.
+bool builtGrain(const GrainOptions& options, const BuildInputs& inputs, Workbench& bench, const FileTexts& texts,
+                ConsoleHost& host);
+
+}  // namespace grainex::cli
