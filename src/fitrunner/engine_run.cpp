@@ -1,0 +1,178 @@
+#include "fitrunner/engine_run.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "app/measured_data.h"
+#include "common/number_text.h"
+
+namespace grainex {
+namespace {
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(text).str();
+}
+
+EngineReport failure(int code, std::string message, std::string details)
+{
+    EngineReport report;
+    report.code = code;
+    report.message = std::move(message);
+    report.details = std::move(details);
+    return report;
+}
+
+// The reader's "line N: reason" becomes "data error in line N" and the
+// reason; a fault of the whole file lies one past its last line.
+EngineReport dataError(const std::string& error, std::string_view text)
+{
+    constexpr std::string_view kLine = "line ";
+    if (error.starts_with(kLine)) {
+        const auto colon = error.find(": ");
+        if (colon != std::string::npos)
+            return failure(kDataError, "data error in " + error.substr(0, colon), error.substr(colon + 2));
+    }
+    return failure(kDataError, "data error in line " + std::to_string(numOfLines(text) + 1), error);
+}
+
+bool isCountedColumns(const std::filesystem::path& data)
+{
+    const std::string extension = getExtension(data.filename().string());
+    return extension == "xyz" || extension == "XYZ";
+}
+
+// The points with dataMin ≤ x ≤ dataMax, weighted a·x + b (a negative weight
+// counts as 0) or all alike.
+FitPoints pointsInRange(const MeasuredCurve& curve, const FitConfig& config)
+{
+    FitPoints points;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const double x = curve.x[i];
+        if (x < config.dataMin || x > config.dataMax)
+            continue;
+        points.x.push_back(x);
+        points.y.push_back(curve.y[i]);
+        points.weight.push_back(config.linearWeights ? std::max(0.0, config.weightA * x + config.weightB) : 1.0);
+    }
+    return points;
+}
+
+std::vector<ParamReport> paramReports(const FitModel& model, const FitConfig& config, const FitOutcome& outcome,
+                                      double residualVariance)
+{
+    std::vector<ParamReport> reports;
+    for (std::size_t f = 0; f < model.functionCount(); ++f) {
+        const auto values = model.function(f).getParams();
+        for (int k = 0; k < static_cast<int>(values.size()); ++k) {
+            ParamReport report{config.blocks[f].name, paramLetter(k), values[static_cast<std::size_t>(k)]};
+            report.role = model.function(f).role(k);
+            if (const auto index = model.paramIndex(f, k); index && *index < outcome.covarianceDiagonal.size())
+                report.standardError = std::sqrt(outcome.covarianceDiagonal[*index] * residualVariance);
+            reports.push_back(std::move(report));
+        }
+    }
+    return reports;
+}
+
+const char* statusWord(FitEnd end)
+{
+    switch (end) {
+    case FitEnd::maxIterations:
+        return "maxiter";
+    case FitEnd::noProgress:
+        return "noprogress";
+    default:
+        return "converged";
+    }
+}
+
+std::optional<EngineReport> endError(FitEnd end, bool ignoreErrors)
+{
+    switch (end) {
+    case FitEnd::converged:
+        return std::nullopt;
+    case FitEnd::modelNotFinite:
+        return failure(kModelNotFinite, "model is not finite", "the residuals hold NaN or infinity");
+    case FitEnd::maxIterations:
+        if (ignoreErrors)
+            return std::nullopt;
+        return failure(kMaxIterations, "maximum number of iterations reached", "the steps are still too large");
+    case FitEnd::noProgress:
+        if (ignoreErrors)
+            return std::nullopt;
+        return failure(kNoProgress, "no further progress", "the solver found no step that lowers chi^2");
+    }
+    return std::nullopt;
+}
+
+EngineReport fitted(FitModel& model, const FitConfig& config, FitPoints points, const EngineRequest& request)
+{
+    const SolverSettings settings{request.method, config.maxIter, config.epsAbs, config.epsRel, config.covar};
+    const FitOutcome outcome = fitModel(model, points, settings);
+    if (auto error = endError(outcome.end, request.ignoreErrors))
+        return std::move(*error);
+
+    const double degrees = static_cast<double>(points.x.size() - model.paramCount());
+    double weightedSquares = 0.0;
+    for (std::size_t i = 0; i < points.x.size(); ++i)
+        weightedSquares += points.weight[i] * points.y[i] * points.y[i];
+
+    EngineReport report;
+    report.status = statusWord(outcome.end);
+    report.iterations = outcome.iterations;
+    report.convergence = outcome.chi2 / degrees;
+    report.rwp = weightedSquares > 0.0 ? std::sqrt(outcome.chi2 / weightedSquares) : 0.0;
+    report.records = model.records();
+    report.params = paramReports(model, config, outcome, report.convergence);
+    report.covarianceDiagonal = outcome.covarianceDiagonal;
+    for (const double x : points.x)
+        report.model.push_back(model(x));
+    report.points = std::move(points);
+    return report;
+}
+
+}  // namespace
+
+EngineReport runEngine(const EngineRequest& request)
+{
+    const auto configText = readWholeFile(request.config);
+    if (!configText)
+        return failure(kCannotRead, "cannot read configuration file", request.config.string());
+    FitConfig config;
+    ConfigError configError;
+    if (!readFitConfig(*configText, config, configError))
+        return failure(kConfigurationError, configError.message(), configError.detail);
+
+    const auto dataText = readWholeFile(request.data);
+    if (!dataText)
+        return failure(kCannotRead, "cannot read data file", request.data.string());
+    MeasuredCurve curve;
+    std::string dataReadError;
+    const bool dataRead = isCountedColumns(request.data) ? readXYZfile(*dataText, curve, dataReadError)
+                                                         : readDATfile(*dataText, curve, dataReadError);
+    if (!dataRead)
+        return dataError(dataReadError, *dataText);
+
+    FitModel model(config);
+    FitPoints points = pointsInRange(curve, config);
+    if (model.functionCount() == 0 || model.paramCount() == 0 || points.x.size() <= model.paramCount())
+        return failure(kNothingToFit, "nothing to fit",
+                       std::to_string(model.functionCount()) + " functions, " + std::to_string(model.paramCount()) +
+                           " fitted parameters, " + std::to_string(points.x.size()) + " points in range");
+    if (!std::isfinite(weightedChi2(model, points)))
+        return failure(kModelNotFinite, "model is not finite", "at the start values");
+    return fitted(model, config, std::move(points), request);
+}
+
+}  // namespace grainex

@@ -1,0 +1,51 @@
+#pragma once
+// The least-squares fit of a fit model to weighted data points by GSL's
+// nonlinear least-squares solver (gsl_multifit_nlinear): Levenberg–Marquardt
+// ("LM") or Levenberg–Marquardt with geodesic acceleration ("uLM"), the
+// Jacobian by forward differences.
+#include <cstdint>
+#include <vector>
+
+#include "fitting/fit_model.h"
+
+namespace grainex {
+
+// The points a fit covers, each with its residual weight.
+struct FitPoints {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> weight;
+};
+
+enum class FitMethod { lm, lmAccelerated };
+
+struct SolverSettings {
+    FitMethod method = FitMethod::lm;
+    std::uint64_t maxIter = 0;
+    // Converged when every step |dx_k| < epsAbs + epsRel·|x_k|.
+    double epsAbs = 0.0;
+    double epsRel = 0.0;
+    // Relative tolerance below which the covariance treats a direction of
+    // the Jacobian as rank-deficient (gsl_multifit_nlinear_covar).
+    double covarTolerance = 0.0;
+};
+
+enum class FitEnd { converged, modelNotFinite, maxIterations, noProgress };
+
+struct FitOutcome {
+    FitEnd end = FitEnd::converged;
+    std::uint64_t iterations = 0;
+    double chi2 = 0.0;  // Σ w·(y − model)² at the final parameters
+    // The diagonal of (JᵀWJ)⁻¹ at the final parameters, by fitted parameter.
+    std::vector<double> covarianceDiagonal;
+};
+
+// Fits the model's fitted parameters, starting from their current values;
+// the model is left at the last parameters the solver reached. The model
+// must have at least one fitted parameter and fewer than the points.
+FitOutcome fitModel(FitModel& model, const FitPoints& points, const SolverSettings& settings);
+
+// Σ w·(y − model)², or a value that is not finite when the model is not.
+double weightedChi2(const FitModel& model, const FitPoints& points);
+
+}  // namespace grainex

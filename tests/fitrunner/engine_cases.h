@@ -1,0 +1,51 @@
+#pragma once
+// Synthetic fits for the engine's tests: three Gaussian peaks with a common
+// scale, position factor and width on a sphere baseline, their configuration
+// text and data, written to a fresh folder.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace grainex::testing {
+
+struct SyntheticFit {
+    // True values: the common scale a, position factor b and width c of the
+    // peaks, the baseline's slope a and radius b.
+    double scale = 1.0;
+    double positionFactor = 1.0;
+    double width = 0.15;
+    double slope = 0.8;
+    double radius = 8.0;
+    double noise = 0.0;  // standard deviation of the added normal noise
+    std::uint32_t seed = 42;
+};
+
+// The peaks' heights d and distances e.
+inline const std::vector<double> kPeakHeights = {10.0, 6.0, 4.0};
+inline const std::vector<double> kPeakDistances = {2.0, 3.0, 4.0};
+
+// y at x = 1, 1.01, … 6 of the true model, with noise when asked.
+std::string syntheticData(const SyntheticFit& fit);
+
+struct ConfigOptions {
+    std::string maxIter = "200";
+    std::string epsAbs = "0";
+    std::string epsRel = "1e-9";
+    std::string weights = "dataWeights:\tnone\r\n";
+    std::string dataMin = "1";
+    std::string dataMax = "6";
+    std::string peakFitMask = "7";
+    std::string baselineFitMask = "3";
+    std::string baselineRadius = "7.5";
+};
+
+// The configuration: start values off the truth by a few per cent.
+std::string syntheticConfig(const ConfigOptions& options = {});
+
+// A folder of its own under the test's temporary folder.
+std::filesystem::path freshFolder(const std::string& name);
+void writeFile(const std::filesystem::path& path, const std::string& text);
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace grainex::testing

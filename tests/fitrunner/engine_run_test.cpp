@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "engine_cases.h"
+#include "fitrunner/engine_run.h"
+
+namespace grainex {
+namespace {
+
+using testing::ConfigOptions;
+using testing::SyntheticFit;
+
+EngineReport fitSynthetic(const std::string& name, const SyntheticFit& fit, FitMethod method,
+                          const ConfigOptions& options = {}, const std::string& corruptTail = "")
+{
+    const auto folder = testing::freshFolder(name);
+    testing::writeFile(folder / "conffit.txt", testing::syntheticConfig(options));
+    testing::writeFile(folder / "exp.dat", testing::syntheticData(fit) + corruptTail);
+    return runEngine({folder / "conffit.txt", folder / "exp.dat", method, false});
+}
+
+// The fitted parameters by "function letter", each once (a common value
+// appears in every block that shares it).
+std::map<std::string, ParamReport> fittedParams(const EngineReport& report)
+{
+    std::map<std::string, ParamReport> params;
+    for (const auto& param : report.params)
+        if (param.role != ParamRole::constant)
+            params.emplace(param.role == ParamRole::fitCommon ? std::string(1, param.letter)
+                                                              : param.function + " " + param.letter,
+                           param);
+    return params;
+}
+
+std::map<std::string, double> truth(const SyntheticFit& fit)
+{
+    return {{"a", fit.scale},
+            {"b", fit.positionFactor},
+            {"c", fit.width},
+            {"background_3 a", fit.slope},
+            {"background_3 b", fit.radius}};
+}
+
+TEST(EngineRun, NoiselessPeaksOnSphereBaselineAreFoundExactly)
+{
+    const SyntheticFit fit;
+    for (const auto method : {FitMethod::lm, FitMethod::lmAccelerated}) {
+        const auto report = fitSynthetic("exact", fit, method);
+        ASSERT_EQ(report.code, 0) << report.message << ": " << report.details;
+        EXPECT_EQ(report.status, "converged");
+        const auto params = fittedParams(report);
+        ASSERT_EQ(params.size(), 5u);
+        for (const auto& [name, value] : truth(fit))
+            EXPECT_NEAR(params.at(name).value, value, 1e-6 * value) << name;
+        EXPECT_LT(report.rwp, 1e-8);
+        ASSERT_EQ(report.records.size(), 4u);
+        EXPECT_EQ(report.records[3].size(), 2u);
+    }
+}
+
+TEST(EngineRun, NoisyFitLiesWithinFourStandardErrorsAndBothMethodsAgree)
+{
+    SyntheticFit fit;
+    fit.noise = 0.05;
+    const auto lm = fitSynthetic("noisy_lm", fit, FitMethod::lm);
+    const auto ulm = fitSynthetic("noisy_ulm", fit, FitMethod::lmAccelerated);
+    ASSERT_EQ(lm.code, 0) << lm.message;
+    ASSERT_EQ(ulm.code, 0) << ulm.message;
+    // χ²/(N − p) estimates the noise variance.
+    EXPECT_NEAR(lm.convergence, fit.noise * fit.noise, 0.2 * fit.noise * fit.noise);
+    const auto lmParams = fittedParams(lm);
+    const auto ulmParams = fittedParams(ulm);
+    for (const auto& [name, value] : truth(fit)) {
+        const auto& param = lmParams.at(name);
+        EXPECT_GT(param.standardError, 0.0) << name;
+        EXPECT_LT(std::fabs(param.value - value), 4.0 * param.standardError) << name;
+        // Both reach the same minimum: far closer than its uncertainty.
+        EXPECT_NEAR(ulmParams.at(name).value, param.value, 1e-3 * param.standardError) << name;
+        EXPECT_NEAR(ulmParams.at(name).standardError, param.standardError, 1e-3 * param.standardError) << name;
+    }
+}
+
+// Weights a·x + b below 0 count as 0: points beyond x = 5 weigh nothing, so
+// spoiled values there leave the exact fit as it is.
+TEST(EngineRun, NegativeWeightsCountAsZero)
+{
+    const SyntheticFit fit;
+    ConfigOptions options;
+    options.weights = "dataWeights:\tlinear\r\na:\t-1\r\nb:\t5\r\n";
+    options.dataMax = "7";
+    const auto report = fitSynthetic("weights", fit, FitMethod::lm, options, "6.5 100\r\n7 -40\r\n");
+    ASSERT_EQ(report.code, 0) << report.message << ": " << report.details;
+    for (const auto& [name, value] : truth(fit))
+        EXPECT_NEAR(fittedParams(report).at(name).value, value, 1e-6 * value) << name;
+    ASSERT_EQ(report.points.weight.size(), 503u);
+    EXPECT_EQ(report.points.weight.back(), 0.0);
+}
+
+// A held value, common or a function's own, is no fitted parameter; its
+// blocks keep it.
+TEST(EngineRun, HeldCommonValueStaysAtItsStart)
+{
+    ConfigOptions options;
+    options.peakFitMask = "3";      // c held at its start 0.14 by every peak
+    options.baselineFitMask = "1";  // and the baseline's radius at the truth
+    options.baselineRadius = "8";
+    SyntheticFit fit;
+    fit.width = 0.14;
+    const auto report = fitSynthetic("held", fit, FitMethod::lm, options);
+    ASSERT_EQ(report.code, 0) << report.message;
+    for (std::size_t p = 0; p < 3; ++p)
+        EXPECT_EQ(report.records[p][2], 0.14);
+    const auto params = fittedParams(report);
+    EXPECT_EQ(params.count("c"), 0u);
+    EXPECT_EQ(params.size(), 3u);
+    EXPECT_NEAR(params.at("a").value, fit.scale, 1e-6);
+}
+
+}  // namespace
+}  // namespace grainex

@@ -1,0 +1,228 @@
+// The engine program as the fitting window starts it: what it sends for bad
+// inputs, and its socket client.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine_cases.h"
+
+extern char** environ;
+
+namespace grainex {
+namespace {
+
+using testing::ConfigOptions;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs fitrunner with args, standard output into a file of folder.
+ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::string> args)
+{
+    const auto outFile = folder / "stdout.txt";
+    args.insert(args.begin(), GRAINEX_FITRUNNER);
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t child = 0;
+    ProgramRun run;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = testing::readFile(outFile);
+    return run;
+}
+
+ConfigOptions with(void (*change)(ConfigOptions&))
+{
+    ConfigOptions options;
+    change(options);
+    return options;
+}
+
+struct BadInput {
+    const char* name;
+    std::string config;  // empty: no configuration file
+    std::string data;    // empty: no data file
+    std::vector<std::string> switches;
+    int code;
+    std::string message;  // the start of the message
+};
+
+TEST(FitrunnerProgram, BadInputsGiveTheirCodeAndAlwaysTheTerminator)
+{
+    const std::string config = testing::syntheticConfig();
+    const std::string data = testing::syntheticData({});
+    std::string unknownFunction = config;
+    unknownFunction.replace(unknownFunction.find("gaussian"), 8, "lorentzian");
+    std::string wrongNumOfPrm = config;
+    wrongNumOfPrm.replace(wrongNumOfPrm.find("numOfPrm:\t6"), 11, "numOfPrm:\t5");
+    std::string missingBlock = config;
+    missingBlock.replace(missingBlock.find("_numFunc:\t4"), 11, "_numFunc:\t5");
+    const std::vector<BadInput> cases = {
+        {"no configuration", "", data, {}, 1, "cannot read configuration file"},
+        {"no data", config, "", {}, 1, "cannot read data file"},
+        {"unknown function", unknownFunction, data, {}, 2, "configuration error in line 16, unknown function"},
+        {"wrong numOfPrm", wrongNumOfPrm, data, {}, 2, "configuration error in line 18, wrong numOfPrm"},
+        {"_numFunc above the blocks", missingBlock, data, {}, 2, "configuration error in line 5, _numFunc"},
+        {"maxIter NaN",
+         testing::syntheticConfig(with([](ConfigOptions& o) { o.maxIter = "nan"; })),
+         data,
+         {},
+         2,
+         "configuration error in line 1, NaN"},
+        {"text in the data", config, "1 2\r\n1.5 3\r\n2 x\r\n", {}, 3, "data error in line 3"},
+        {"empty data file", config, "\r\n", {}, 3, "data error in line 1"},
+        {"no fitted parameter",
+         testing::syntheticConfig(with([](ConfigOptions& o) {
+             o.peakFitMask = "0";
+             o.baselineFitMask = "0";
+         })),
+         data,
+         {},
+         4,
+         "nothing to fit"},
+        {"fewer points than parameters",
+         testing::syntheticConfig(with([](ConfigOptions& o) { o.dataMax = "1.03"; })),
+         data,
+         {},
+         4,
+         "nothing to fit"},
+        {"baseline radius 0",
+         testing::syntheticConfig(with([](ConfigOptions& o) { o.baselineRadius = "0"; })),
+         data,
+         {},
+         5,
+         "model is not finite"},
+        {"iteration limit",
+         testing::syntheticConfig(with([](ConfigOptions& o) { o.maxIter = "1e0"; })),
+         data,
+         {},
+         6,
+         "maximum number of iterations reached"},
+        {"iteration limit ignored",
+         testing::syntheticConfig(with([](ConfigOptions& o) { o.maxIter = "1"; })),
+         data,
+         {"-i"},
+         0,
+         "maxiter"},
+        {"input error not ignored", "", data, {"-i"}, 1, "cannot read configuration file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = testing::freshFolder("bad_input");
+        if (!c.config.empty())
+            testing::writeFile(folder / "conffit.txt", c.config);
+        if (!c.data.empty())
+            testing::writeFile(folder / "exp.dat", c.data);
+        auto args = c.switches;
+        args.insert(args.end(), {(folder / "conffit.txt").string(), (folder / "exp.dat").string()});
+        const auto run = runFitrunner(folder, args);
+        EXPECT_EQ(run.exitCode, c.code == 0 ? 0 : 1);
+        EXPECT_TRUE(run.out.starts_with(std::to_string(c.code) + " " + c.message)) << run.out;
+        EXPECT_TRUE(run.out.ends_with("STOP\n")) << run.out;
+    }
+}
+
+TEST(FitrunnerProgram, WrongCommandLinesExitWithTwo)
+{
+    const auto folder = testing::freshFolder("usage");
+    const std::vector<std::vector<std::string>> commandLines = {{},
+                                                                {"conffit.txt"},
+                                                                {"-x", "conffit.txt", "exp.dat"},
+                                                                {"-g", "-e", "conffit.txt", "exp.dat"},
+                                                                {"conffit.txt", "exp.dat", "log.txt", "more.txt"},
+                                                                {"conffit.txt", "exp.dat", "-p"}};
+    for (const auto& args : commandLines) {
+        const auto run = runFitrunner(folder, args);
+        EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "" : args.front());
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// A listening AF_UNIX socket that takes one connection and reads it to its end.
+class TestServer {
+public:
+    explicit TestServer(const std::filesystem::path& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 1) == 0;
+    }
+    ~TestServer() { close(fd_); }
+    bool listening() const { return listening_; }
+
+    std::future<std::string> receive()
+    {
+        return std::async(std::launch::async, [this] {
+            const int peer = accept(fd_, nullptr, nullptr);
+            std::string bytes;
+            char chunk[256];
+            for (ssize_t n; (n = read(peer, chunk, sizeof chunk)) > 0;)
+                bytes.append(chunk, static_cast<std::size_t>(n));
+            close(peer);
+            return bytes;
+        });
+    }
+
+private:
+    int fd_;
+    bool listening_ = false;
+};
+
+TEST(FitrunnerProgram, SocketClientSendsTheResultsEndingInStopAndZero)
+{
+    const auto folder = testing::freshFolder("socket");
+    testing::writeFile(folder / "conffit.txt", testing::syntheticConfig());
+    testing::writeFile(folder / "exp.dat", testing::syntheticData({}));
+    TestServer server(folder / "pipe0");
+    ASSERT_TRUE(server.listening());
+    auto received = server.receive();
+    const auto run = runFitrunner(folder, {"-p", (folder / "pipe0").string(), "-m", (folder / "conffit.txt").string(),
+                                           (folder / "exp.dat").string(), (folder / "resfile.txt").string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    const std::string text = received.get();
+    EXPECT_TRUE(text.starts_with("0 converged")) << text;
+    EXPECT_TRUE(text.ends_with(std::string("STOP\0", 5))) << text;
+    // The result log: every parameter of the three peaks and the baseline.
+    const std::string log = testing::readFile(folder / "resfile.txt");
+    EXPECT_TRUE(log.starts_with("gaussian_0\ta\t")) << log;
+    EXPECT_NE(log.find("background_3\tb\t"), std::string::npos);
+    EXPECT_NE(log.find("\tcommon\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\tconst\r\n"), std::string::npos);
+}
+
+TEST(FitrunnerProgram, UnreachableSocketExitsWithTwo)
+{
+    const auto folder = testing::freshFolder("no_socket");
+    testing::writeFile(folder / "conffit.txt", testing::syntheticConfig());
+    testing::writeFile(folder / "exp.dat", testing::syntheticData({}));
+    const auto run = runFitrunner(
+        folder, {"-p", (folder / "nobody").string(), (folder / "conffit.txt").string(), (folder / "exp.dat").string()});
+    EXPECT_EQ(run.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace grainex
