@@ -28,10 +28,29 @@ inline constexpr std::string_view kHistOpenFilter =
 inline constexpr std::string_view kHistSaveFilter = "Histogram files (*.his)|*.his|Histogram files (*.lhs)|*.lhs|"
                                                     "Binary histogram files (*.bhs)|*.bhs|";
 
+// The pattern, G(r) and δ(r) commands.
+inline constexpr std::string_view kDiffOpenFilter =
+    "Difraction files (*.diff)|*.diff|Difraction S(Q) files (*.dat)|*.dat|";
+inline constexpr std::string_view kGrOpenFilter = "G(r) files (*.gr)|*.gr|";
+inline constexpr std::string_view kDiffSaveFilter =
+    "Difraction pattern files (*.diff)|*.diff|Difraction pattern files (*.dat)|*.dat|";
+inline constexpr std::string_view kGrSaveFilter = "G(r) files (*.gr)|*.gr| Syntetic (*.dat)| *.dat";
+inline constexpr std::string_view kDrSaveFilter = "Delta(r)/r files (*.dr)|*.dr";
+
 inline constexpr const char* kNodesSaveName = "nodesList";
 inline constexpr const char* kNodesExtension = "ndl";
 inline constexpr const char* kHistSaveName = "histogram";
 inline constexpr const char* kHistExtension = "his";
+inline constexpr const char* kDiffOpenExtension = "diff";
+inline constexpr const char* kGrOpenExtension = "grp";
+inline constexpr const char* kDiffSaveName = "pattern";
+inline constexpr const char* kDiffSaveExtension = "pat";
+inline constexpr const char* kGrSaveName = "g(r)";
+inline constexpr const char* kGrSaveExtension = "gr";
+inline constexpr const char* kDrSaveName = "delta(r)";
+inline constexpr const char* kDrSaveExtension = "dr";
+// "Open G(r) file" cancelled.
+inline constexpr const char* kLoadCancelled = "● data loading canceled";
 
 // One name filter per pair, "Description (patterns)", as a file dialog of
 // the desktop takes them: the description's own parenthesis gives way to the

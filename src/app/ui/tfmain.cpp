@@ -65,7 +65,11 @@ TFMain::TFMain() : uiHost_(*this, reports())
     ThreadPdh = std::make_unique<PdhWorker>("ThreadPdh", reports(), calcPdh, nullptr);
     ThreadDiff = std::make_unique<DiffWorker>("ThreadDiff", reports(), calcDiffPatt, nullptr);
     ThreadGr = std::make_unique<GrWorker>("ThreadGr", reports(), calcGr, nullptr);
-    setUpWorker(*ThreadPdh, [this] { pdhCleanUP(); });
+    ThreadPdhSF = std::make_unique<RdhWorker>("ThreadPdhSF", reports(), calcRdh, nullptr);
+    ThreadDelta = std::make_unique<DeltaWorker>("ThreadDelta", reports(), calcDelta, nullptr);
+    setUpWorker(*ThreadPdh, [this] { pdhCleanUP(ThreadPdh->takeResult()); });
+    setUpWorker(*ThreadPdhSF, [this] { pdhCleanUP(ThreadPdhSF->takeResult()); });
+    setUpWorker(*ThreadDelta, [this] { drCleanUP(); });
     setUpWorker(*ThreadDiff, [this] { dpCleanUP(); });
     setUpWorker(*ThreadGr, [this] { grCleanUP(); });
 
@@ -79,6 +83,8 @@ TFMain::TFMain() : uiHost_(*this, reports())
     connectDiagrams();
     connectMeasuredData();
     connectFiles();
+    connectRdhDelta();
+    connectResultFiles();
     showStructureGroup();
     ElpChange();
     ElambdaChange();
@@ -113,7 +119,8 @@ bool TFMain::readElementTable(const std::filesystem::path& folder)
 
 bool TFMain::getActiveThreadStatus() const
 {
-    return ThreadPdh->isActive() || ThreadDiff->isActive() || ThreadGr->isActive();
+    return ThreadPdh->isActive() || ThreadPdhSF->isActive() || ThreadDelta->isActive() || ThreadDiff->isActive() ||
+           ThreadGr->isActive();
 }
 
 void TFMain::closeEvent(QCloseEvent* event)
@@ -411,9 +418,9 @@ bool TFMain::startGrRun()
     return started;
 }
 
-void TFMain::pdhCleanUP()
+void TFMain::pdhCleanUP(StResPdh&& result)
 {
-    wb_.pdh = ThreadPdh->takeResult();
+    wb_.pdh = std::move(result);
     if (wb_.pdh.present() && ui_.ChBshowPdh->isChecked())
         BpdhgraphClick();
     const bool diffractionWaits = pendingDiffraction_ && wb_.pdh.present();
@@ -453,7 +460,9 @@ void TFMain::updateCalcButtons()
     ui_.Bpdhgraph->setEnabled(wb_.pdh.present());
     ui_.Bdiffgraph->setEnabled(wb_.pattern.present());
     ui_.Bgrgraph->setEnabled(wb_.gr.present());
+    updateRdhDeltaButtons(busy);
     updateFileCommands();
+    updateResultFileCommands();
 }
 
 // --- The frame of every run ---
@@ -520,6 +529,8 @@ void TFMain::stopWorkers()
     ThreadPdh->stopAndWait();
     ThreadDiff->stopAndWait();
     ThreadGr->stopAndWait();
+    ThreadPdhSF->stopAndWait();
+    ThreadDelta->stopAndWait();
     ThreadFile->stopAndWait();
 }
 

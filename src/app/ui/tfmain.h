@@ -25,8 +25,11 @@
 #include "app/ui/tfmain_form.h"
 #include "app/ui/window_host.h"
 #include "app/workbench.h"
+#include "diffraction/diff_files.h"
+#include "histogram/delta.h"
 #include "histogram/hist_files.h"
 #include "histogram/pdh.h"
+#include "histogram/rdh.h"
 #include "model/build_rules.h"
 #include "model/nodes_file.h"
 
@@ -50,7 +53,8 @@ public:
     // after "Unable to write to …", when the file cannot be made.
     bool readConfig(const std::filesystem::path& path, const FirstStartPaths& paths);
 
-    // True while the histogram, the pattern or G(r) is being calculated.
+    // True while the histogram (PDH or RDH), δ(r), the pattern or G(r) is
+    // being calculated.
     bool getActiveThreadStatus() const;
     const Workbench& workbench() const { return wb_; }
 
@@ -72,6 +76,8 @@ private:
     using PdhWorker = CalcWorker<PdhJob, StResPdh>;
     using DiffWorker = CalcWorker<PatternJob, StDiffPattern>;
     using GrWorker = CalcWorker<GrJob, StGrRes>;
+    using RdhWorker = CalcWorker<RdhJob, StResPdh>;
+    using DeltaWorker = CalcWorker<DeltaJob, StResPdh>;
 
     // Which calculation buttons the model allows; a running calculation
     // disables them all.
@@ -104,7 +110,7 @@ private:
     bool startDiffractionRun();
     bool startGrRun();
     PatternFields patternFields() const;
-    void pdhCleanUP();
+    void pdhCleanUP(StResPdh&& result);
     void dpCleanUP();
     void grCleanUP();
     void updateCalcButtons();
@@ -143,6 +149,27 @@ private:
     std::vector<std::pair<QRadioButton*, int>> structureTags() const;
     std::vector<std::pair<QRadioButton*, int>> shapeTags() const;
 
+    // The RDH and δ(r) tabs
+    void connectRdhDelta();
+    bool BrdhClick();
+    bool BdeltarClick();
+    void drCleanUP();
+    void BdrgraphClick();
+    void updateRdhDeltaButtons(bool busy);
+
+    // Pattern, G(r) and δ(r) files
+    void connectResultFiles();
+    void updateResultFileCommands();
+    void MIopendiffClick();
+    void takeDiffLoad(DiffLoad&& load, const QString& name);
+    void MIopengrClick();
+    void takeGrLoad(GrLoad&& load, const QString& name);
+    void MIsavediffClick();
+    void MIsavegrClick();
+    void MIsaveDeltaClick();
+    void saveResult(std::string_view filter, const char* name, const char* extension,
+                    const std::function<bool(const std::string&, const ResultFileModel&)>& save);
+
     // Nodes and histogram files
     void connectFiles();
     void updateFileCommands();
@@ -150,6 +177,9 @@ private:
     void readFile(FileReader::Read read, FileReader::Apply apply);
     void setInputsEnabled(bool enabled);
     QString chooseNodesFile(std::string_view filter);
+    QString chooseDataFile(bool save, std::string_view filter, const char* extension, const QString& name = {});
+    std::pair<std::string, std::string> fileDateAndTime() const;
+    void takeHeader(const HeaderRead& header);
     void MIcustomizeClick();
     void MInodeFileClick(std::size_t slot);
     void MIclearAllClick();
@@ -191,6 +221,8 @@ private:
     std::unique_ptr<PdhWorker> ThreadPdh;
     std::unique_ptr<DiffWorker> ThreadDiff;
     std::unique_ptr<GrWorker> ThreadGr;
+    std::unique_ptr<RdhWorker> ThreadPdhSF;
+    std::unique_ptr<DeltaWorker> ThreadDelta;
     std::unique_ptr<FileReader> ThreadFile;  // reads nodes and histogram files
     FileDescription fileDescription_{this};  // of the saved nodes files, kept for the whole run
 };

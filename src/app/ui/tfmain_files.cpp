@@ -158,6 +158,18 @@ QString TFMain::chooseNodesFile(std::string_view filter)
     return chooseFile(this, QFileDialog::AcceptOpen, filter, nullptr, config_.aux.dataDir);
 }
 
+// The file dialog of a result file command, in the data folder.
+QString TFMain::chooseDataFile(bool save, std::string_view filter, const char* extension, const QString& name)
+{
+    return chooseFile(this, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen, filter, extension,
+                      config_.aux.dataDir, name);
+}
+
+std::pair<std::string, std::string> TFMain::fileDateAndTime() const
+{
+    return dateAndTime();
+}
+
 // The chosen file becomes the ideal model (the δ(r) page of the histogram
 // tabs, once it exists, will have it become the modified one instead).
 void TFMain::MIcustomizeClick()
@@ -194,8 +206,8 @@ void TFMain::MIclearAllClick()
     updateFileCommands();
 }
 
-// The modified model, which the δ(r) calculation compares with the ideal one
-// (a successful load will enable the δ(r) button once the δ(r) page exists).
+// The modified model, which the δ(r) calculation compares with the ideal one;
+// a successful load enables the δ(r) button.
 void TFMain::MIopenNodesDeltaClick()
 {
     if (refuseWhileCalculating())
@@ -324,16 +336,20 @@ void TFMain::MIopenhistClick()
         });
 }
 
+// The model's parameters are now those of a result file, not those of its
+// nodes: the histogram buttons wait for a grain built or loaded.
+void TFMain::takeHeader(const HeaderRead& header)
+{
+    showHeader(header);
+    applyHeaderRead(header, wb_.model.grainPrm);
+    wb_.model.generator = makeHeaderGenerator(header, wb_.model.grainPrm);
+    allowed_.pdh = false;
+}
+
 void TFMain::takeHistLoad(HistLoad&& load)
 {
-    if (load.header) {
-        showHeader(*load.header);
-        applyHeaderRead(*load.header, wb_.model.grainPrm);
-        wb_.model.generator = makeHeaderGenerator(*load.header, wb_.model.grainPrm);
-        // The model's parameters are now the histogram's, not those of its
-        // nodes: the histogram button waits for a grain built or loaded.
-        allowed_.pdh = false;
-    }
+    if (load.header)
+        takeHeader(*load.header);
     if (load.binWidthText)
         ui_.EbinWidth->setText(qtext(*load.binWidthText));
     wb_.pdh = std::move(load.result);

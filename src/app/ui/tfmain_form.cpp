@@ -208,23 +208,30 @@ void TFMainForm::setupUi(QMainWindow& window)
     auto* calcGrid = compact(new QGridLayout(calculations));
     left->addWidget(calculations);
 
+    // The bin width and the binning mode serve the PDH, the RDH and δ(r):
+    // they stay in sight above the tabs of the three histograms.
+    auto* histColumn = new QVBoxLayout;
+    auto* binRow = new QHBoxLayout;
+    EbinWidth = field("0.0625", "EbinWidth", "Bin width", calculations);
+    binRow->addWidget(new QLabel("Bin width", calculations));
+    binRow->addWidget(EbinWidth);
+    histColumn->addLayout(binRow);
+    ChBoneBin = button<QCheckBox>("One Bin mode", "ChBoneBin", calculations);
+    ChBoneBin->setChecked(true);
+    histColumn->addWidget(ChBoneBin);
     auto* pdhTabs = named(new QTabWidget(calculations), "PCpdh", "histogram");
     auto* pdhTab = named(new QWidget(pdhTabs), "TSpdh", "PDH");
     auto* pdhGrid = compact(new QGridLayout(pdhTab));
-    EbinWidth = field("0.0625", "EbinWidth", "Bin width", pdhTab);
-    pdhGrid->addWidget(new QLabel("Bin width", pdhTab), 0, 0);
-    pdhGrid->addWidget(EbinWidth, 1, 0);
-    ChBoneBin = button<QCheckBox>("One Bin mode", "ChBoneBin", pdhTab);
-    ChBoneBin->setChecked(true);
-    pdhGrid->addWidget(ChBoneBin, 2, 0);
     ChBshowPdh = button<QCheckBox>("Show diagram", "ChBshowPdh", pdhTab);
-    pdhGrid->addWidget(ChBshowPdh, 3, 0);
-    pdhGrid->setRowStretch(4, 1);
+    pdhGrid->addWidget(ChBshowPdh, 0, 0);
+    pdhGrid->setRowStretch(1, 1);
     Bpdh = button<QPushButton>("PDH", "Bpdh", pdhTab);
     Bpdhgraph = diagramButton("Bpdhgraph", "pdh diagram", pdhTab);
-    pdhGrid->addLayout(runRow(Bpdh, Bpdhgraph), 5, 0);
+    pdhGrid->addLayout(runRow(Bpdh, Bpdhgraph), 2, 0);
     pdhTabs->addTab(pdhTab, "PDH");
-    calcGrid->addWidget(pdhTabs, 0, 0, 2, 1);
+    setupRdhTabs(pdhTabs);
+    histColumn->addWidget(pdhTabs, 1);
+    calcGrid->addLayout(histColumn, 0, 0, 2, 1);
 
     auto* diffTabs = named(new QTabWidget(calculations), "PCdiff", "diffraction pattern");
     auto* prmTab = named(new QWidget(diffTabs), "TSdiffPrm", "Parameters");
@@ -369,12 +376,17 @@ void TFMainForm::setupUi(QMainWindow& window)
     MopenNodes->addSeparator();
     MIclearAll = menuAction(MopenNodes, "Clear all", "MIclearAll");
     MIopenhist = menuAction(file, "Open histogram file", "MIopenhist", "Ctrl+F3");
+    MIopendiff = menuAction(file, "Open diffraction file", "MIopendiff", "Ctrl+F4");
+    MIopengr = menuAction(file, "Open G(r) file", "MIopengr");
     MIopenexp = menuAction(file, "Open experimental file", "MIopenexp");
     MIopenNodesDelta = menuAction(file, "Open nodes file for δ(r)", "MIopenNodesDelta");
     MIimportdata = menuAction(file, "Import data", "MIimportdata");
     file->addSeparator();
     MIsavenodes = menuAction(file, "Save nodes", "MIsavenodes", "F2");
     MIsavehistogram = menuAction(file, "Save PDH, RDH", "MIsavehistogram", "F3");
+    MIsavediff = menuAction(file, "Save diffraction", "MIsavediff", "F4");
+    MIsavegr = menuAction(file, "Save G(r)", "MIsavegr", "F5");
+    MIsaveDelta = menuAction(file, "Save delta(r)/r", "MIsaveDelta", "F7");
     file->addSeparator();
     MIexit = menuAction(file, "Exit", "MIexit", "Alt+F4");
     QMenu* options = window.menuBar()->addMenu("&Options");
@@ -393,6 +405,32 @@ void TFMainForm::setupUi(QMainWindow& window)
     MIauthor = menuAction(help, "Auhtor", "MIauthor", "Ctrl+H");
     MIshowParameters = new QAction("Show current parameters", &window);
     MIshowParameters->setObjectName("MIshowParameters");
+}
+
+// "RDH": the distances from the centre atom; "δ(r)": the modified model
+// against the ideal one.
+void TFMainForm::setupRdhTabs(QTabWidget* tabs)
+{
+    auto* rdhTab = named(new QWidget(tabs), "TSrdh", "RDH");
+    auto* rdhGrid = compact(new QGridLayout(rdhTab));
+    ChBsearchCenter = button<QCheckBox>("Always search center", "ChBsearchCenter", rdhTab);
+    rdhGrid->addWidget(ChBsearchCenter, 0, 0);
+    rdhGrid->setRowStretch(1, 1);
+    Brdh = button<QPushButton>("RDH", "Brdh", rdhTab);
+    rdhGrid->addWidget(Brdh, 2, 0);
+    tabs->addTab(rdhTab, "RDH");
+
+    auto* deltaTab = named(new QWidget(tabs), "TSdelta", "δ(r)");
+    auto* deltaGrid = compact(new QGridLayout(deltaTab));
+    ChBnormalised = button<QCheckBox>("normalised", "ChBnormalised", deltaTab);
+    deltaGrid->addWidget(ChBnormalised, 0, 0);
+    ChBshowDr = button<QCheckBox>("Show δ(r)", "ChBshowDr", deltaTab);
+    deltaGrid->addWidget(ChBshowDr, 1, 0);
+    deltaGrid->setRowStretch(2, 1);
+    Bdeltar = button<QPushButton>("δ(r)", "Bdeltar", deltaTab);
+    Bdrgraph = diagramButton("Bdrgraph", "delta(r) diagram", deltaTab);
+    deltaGrid->addLayout(runRow(Bdeltar, Bdrgraph), 3, 0);
+    tabs->addTab(deltaTab, "δ(r)");
 }
 
 }  // namespace grainex::ui

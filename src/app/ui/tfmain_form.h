@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -40,6 +41,13 @@ struct TFMainForm {
     QPushButton* Bpdh;
     QCheckBox* ChBshowPdh;  // "Show diagram"
     QToolButton* Bpdhgraph;
+    // the radial distribution histogram and δ(r), on tabs beside the PDH
+    QPushButton* Brdh;
+    QCheckBox* ChBsearchCenter;  // "Always search center"
+    QPushButton* Bdeltar;
+    QCheckBox* ChBnormalised;
+    QCheckBox* ChBshowDr;  // "Show δ(r)"
+    QToolButton* Bdrgraph;
     // the pattern
     QLineEdit *EdiffStart, *EdiffStop, *EdiffStep;
     QLineEdit *EqStart, *EqStop, *EqStep;  // read-only Q of the angles
@@ -74,6 +82,7 @@ struct TFMainForm {
     std::array<QAction*, 5> MInodeFile;  // the node file slots, radio items of one group
     QAction *MIclearAll, *MIopenhist, *MIopenexp, *MIopenNodesDelta, *MIimportdata;
     QAction *MIsavenodes, *MIsavehistogram;
+    QAction *MIopendiff, *MIopengr, *MIsavediff, *MIsavegr, *MIsaveDelta;  // patterns, G(r) and δ(r)
     QAction *MIexit, *MIelemProp, *MIsettings, *MIauthor, *MIshowParameters;
     // "Windows"
     QAction *MIdisperse, *MIshowAll, *MIsendToBack, *MIcloseAll;
@@ -82,6 +91,9 @@ struct TFMainForm {
     QAction* MIdenoise;
 
     void setupUi(QMainWindow& window);
+
+private:
+    void setupRdhTabs(QTabWidget* tabs);
 };
 
 }  // namespace grainex::ui
