@@ -34,7 +34,8 @@ HcpOpening openHcpDialog(const StHcpPrm& prm, const StGrainPrm& grain)
     }
     if (grain.shape == kShapeSphere) {
         o.sizeCaption = "Minimum number of layers:";
-        o.sizeValue = std::to_string(hcpMinLayers(grain, c));
+        o.sphereLayers = hcpMinLayers(grain, c);
+        o.sizeValue = std::to_string(*o.sphereLayers);
     } else {
         o.sizeCaption = "   Cylinder height:";
         o.sizeValue = cylinderHeight(prm.sequence.size(), prm.cText);

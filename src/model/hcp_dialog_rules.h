@@ -25,6 +25,9 @@ struct HcpOpening {
     std::int32_t fixedValue = kHcpEclp;
     std::string sizeCaption;  // "Minimum number of layers:" for a sphere, "   Cylinder height:" for a cylinder
     std::string sizeValue;    // n_min, or the height of the stack
+    // A sphere's n_min, kept while the dialog is open: the sequence field takes
+    // no more letters and the short notation is cut to it. Nothing for a cylinder.
+    std::optional<std::uint64_t> sphereLayers;
 };
 
 // A dialog opened on parameters set before shows them again; otherwise it

@@ -41,6 +41,7 @@ TEST(HcpDialogRules, OpeningFields)
     EXPECT_EQ(first.sequence, "");
     EXPECT_EQ(first.sizeCaption, "Minimum number of layers:");
     EXPECT_EQ(first.sizeValue, "64");
+    EXPECT_EQ(first.sphereLayers, 64u);
 
     // Later openings show what the last build took; a cylinder its height.
     prm.valid = true;
@@ -59,6 +60,7 @@ TEST(HcpDialogRules, OpeningFields)
     EXPECT_EQ(again.sequence, "ABC");
     EXPECT_EQ(again.sizeCaption, "   Cylinder height:");
     EXPECT_EQ(again.sizeValue, "4.5");
+    EXPECT_EQ(again.sphereLayers, std::nullopt);
     // 2·⌊10 ÷ 1.5⌋ + 2 layers: the sphere's count follows the layer spacing.
     EXPECT_EQ(openHcpDialog(prm, grain(10)).sizeValue, "14");
 }

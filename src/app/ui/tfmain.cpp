@@ -170,8 +170,10 @@ void TFMain::connectStructureGroup()
     onSelect(ui_.RBbcc, [](StructureGroup& g) { g.selectLattice(LatticeChoice::Bcc); });
     onSelect(ui_.RBfcc, [](StructureGroup& g) { g.selectLattice(LatticeChoice::Fcc); });
     onSelect(ui_.RBdiam, [](StructureGroup& g) { g.selectLattice(LatticeChoice::ZincBlende); });
+    onSelect(ui_.RBhcp, [](StructureGroup& g) { g.selectLattice(LatticeChoice::Hcp); });
     onSelect(ui_.RBsphere, [](StructureGroup& g) { g.selectShape(kShapeSphere); });
     onSelect(ui_.RBcube, [](StructureGroup& g) { g.selectShape(kShapeCube); });
+    onSelect(ui_.RBcylind, [](StructureGroup& g) { g.selectShape(kShapeCylinder); });
 
     connect(ui_.CBoxElemL, &QComboBox::activated, this, &TFMain::CBoxElemLChange);
     connect(ui_.Elp, &QLineEdit::textChanged, this, &TFMain::ElpChange);
@@ -186,10 +188,11 @@ void TFMain::connectStructureGroup()
 void TFMain::showStructureGroup()
 {
     const std::pair<QRadioButton*, LatticeChoice> lattices[] = {
-        {ui_.RBsc, LatticeChoice::Sc},           {ui_.RBbcc, LatticeChoice::Bcc},     {ui_.RBfcc, LatticeChoice::Fcc},
-        {ui_.RBdiam, LatticeChoice::ZincBlende}, {ui_.RBrandom, LatticeChoice::None},
+        {ui_.RBsc, LatticeChoice::Sc},           {ui_.RBbcc, LatticeChoice::Bcc}, {ui_.RBfcc, LatticeChoice::Fcc},
+        {ui_.RBdiam, LatticeChoice::ZincBlende}, {ui_.RBhcp, LatticeChoice::Hcp}, {ui_.RBrandom, LatticeChoice::None},
     };
-    const std::pair<QRadioButton*, int> shapes[] = {{ui_.RBsphere, kShapeSphere}, {ui_.RBcube, kShapeCube}};
+    const std::pair<QRadioButton*, int> shapes[] = {
+        {ui_.RBsphere, kShapeSphere}, {ui_.RBcylind, kShapeCylinder}, {ui_.RBcube, kShapeCube}};
     const QSignalBlocker blockMono(ui_.RBmonoatom), blockBi(ui_.RBbiatom);
     (group_.biatomic ? ui_.RBbiatom : ui_.RBmonoatom)->setChecked(true);
     ui_.CBoxElemR->setEnabled(group_.secondElementEnabled);
@@ -233,7 +236,9 @@ void TFMain::BbuildClick()
         uiHost_.msgDlgErr(kBuildWhileBusy);
         return;
     }
-    const BuildStatus status = wb_.build(buildInputs(), uiHost_);
+    BuildStatus status = wb_.build(buildInputs(), uiHost_);
+    if (status == BuildStatus::NeedsHcp)
+        status = buildHcpThroughDialog();
     if (status == BuildStatus::InputRejected)
         return;
     const bool built = status == BuildStatus::Built;
@@ -249,10 +254,7 @@ void TFMain::CBoxElemLChange(int index)
         return;
     const StScatEquPrm& element = wb_.elements.at(static_cast<std::size_t>(index));
     showNumber(ui_.Elp, defaultNumText(element.lc));
-    // Hcp grains are not offered yet: an hcp element leaves no structure
-    // selected, as an element of no known lattice does.
-    const LatticeChoice lattice = latticeFromWord(element.latt);
-    group_.selectLattice(lattice == LatticeChoice::Hcp ? LatticeChoice::None : lattice);
+    group_.selectLattice(latticeFromWord(element.latt));
     showStructureGroup();
 }
 

@@ -101,6 +101,12 @@ private:
     void EradiusChange();
     void CBoxNChange(const QString& text);
 
+    // The hcp road: the dialog "Create hcp structure" on a copy of hcpPrm,
+    // the configuration's section "hcp"
+    BuildStatus buildHcpThroughDialog();
+    void applyHcpConfig();
+    void collectHcpConfig();
+
     // Calculations
     void CBoxAnodeChange(int index);
     void ElambdaChange();

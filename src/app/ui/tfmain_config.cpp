@@ -23,12 +23,16 @@ void setIndex(QComboBox* box, int index)
 
 std::vector<std::pair<QRadioButton*, int>> TFMain::structureTags() const
 {
-    return {{ui_.RBsc, kTagSc}, {ui_.RBbcc, kTagBcc}, {ui_.RBfcc, kTagFcc}, {ui_.RBdiam, kTagZincBlende}};
+    return {{ui_.RBsc, kTagSc},
+            {ui_.RBbcc, kTagBcc},
+            {ui_.RBfcc, kTagFcc},
+            {ui_.RBdiam, kTagZincBlende},
+            {ui_.RBhcp, kTagHcp}};
 }
 
 std::vector<std::pair<QRadioButton*, int>> TFMain::shapeTags() const
 {
-    return {{ui_.RBsphere, kShapeSphere}, {ui_.RBcube, kShapeCube}};
+    return {{ui_.RBsphere, kShapeSphere}, {ui_.RBcylind, kShapeCylinder}, {ui_.RBcube, kShapeCube}};
 }
 
 bool TFMain::readConfig(const std::filesystem::path& path, const FirstStartPaths& paths)
@@ -114,6 +118,7 @@ void TFMain::applyConfig()
     ui_.EgrStop->setText(qtext(c.gr.stop));
     ui_.EgrStep->setText(qtext(c.gr.step));
     ui_.ChBshowGr->setChecked(c.gr.showGraph);
+    applyHcpConfig();
 
     // A tag the window has no choice for leaves the current one.
     for (const auto& [choice, tag] : structureTags())
@@ -162,6 +167,7 @@ void TFMain::collectConfig()
     c.gr.stop = text(ui_.EgrStop);
     c.gr.step = text(ui_.EgrStep);
     c.gr.showGraph = ui_.ChBshowGr->isChecked();
+    collectHcpConfig();
 }
 
 }  // namespace grainex::ui

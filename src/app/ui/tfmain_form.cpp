@@ -166,12 +166,14 @@ void TFMainForm::setupUi(QMainWindow& window)
     RBbcc = button<QRadioButton>("cubic I (bcc)", "RBbcc", lattice);
     RBfcc = button<QRadioButton>("cubic F (fcc)", "RBfcc", lattice);
     RBdiam = button<QRadioButton>("diamond like", "RBdiam", lattice);
+    RBhcp = button<QRadioButton>("hcp P", "RBhcp", lattice);
     RBrandom = button<QRadioButton>("random lattice", "RBrandom", lattice);
     RBrandom->hide();
     latticeGrid->addWidget(RBsc, 0, 0);
     latticeGrid->addWidget(RBbcc, 1, 0);
     latticeGrid->addWidget(RBfcc, 0, 1);
     latticeGrid->addWidget(RBdiam, 1, 1);
+    latticeGrid->addWidget(RBhcp, 2, 0);
     structureGrid->addWidget(lattice, 0, 1);
 
     auto* latticePrm = new QGridLayout;
@@ -188,6 +190,7 @@ void TFMainForm::setupUi(QMainWindow& window)
     auto* geometryGrid = compact(new QGridLayout(geometry));
     RBsphere = button<QRadioButton>("sphere ", "RBsphere", geometry);
     RBcube = button<QRadioButton>("cube", "RBcube", geometry);
+    RBcylind = button<QRadioButton>("cylinder ", "RBcylind", geometry);
     Eradius = field("15", "Eradius", "size (Å)", geometry);
     CBoxN = named(new QComboBox(geometry), "CBoxN", "size in lattice parameters");
     CBoxN->setEditable(true);
@@ -198,6 +201,7 @@ void TFMainForm::setupUi(QMainWindow& window)
     CBoxN->setToolTip("Radius=N*latt.prm.");
     geometryGrid->addWidget(RBsphere, 0, 0);
     geometryGrid->addWidget(RBcube, 0, 1);
+    geometryGrid->addWidget(RBcylind, 0, 2);
     geometryGrid->addWidget(new QLabel("size (Å)", geometry), 1, 0);
     geometryGrid->addWidget(Eradius, 1, 1);
     geometryGrid->addWidget(CBoxN, 2, 1);

@@ -27,10 +27,12 @@ struct TFMainForm {
     QRadioButton *RBmonoatom, *RBbiatom;
     QComboBox *CBoxElemL, *CBoxElemR;
     QRadioButton *RBsc, *RBbcc, *RBfcc, *RBdiam;
+    QRadioButton* RBhcp;     // "hcp P": stacked by the dialog "Create hcp structure"
     QRadioButton* RBrandom;  // never shown: checked, it leaves no valid structure selected
     QLabel* Llatt;
     QLineEdit* Elp;
     QRadioButton *RBsphere, *RBcube;
+    QRadioButton* RBcylind;  // hcp only
     QLineEdit* Eradius;
     QComboBox* CBoxN;
     QPushButton* Bbuild;

@@ -89,13 +89,17 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "CBoxN")->currentText(), QString("4.1551 l.p."));
         choose(elements, "Si");
         QVERIFY(button(w, "RBdiam")->isChecked());
-        // Neither an hcp element (not offered yet) nor one of no lattice leaves a shown structure selected.
-        for (const char* element : {"He", "Mg"}) {
-            choose(elements, element);
-            QVERIFY2(button(w, "RBrandom")->isChecked(), element);
-            for (const char* name : {"RBsc", "RBbcc", "RBfcc", "RBdiam"})
-                QVERIFY2(!button(w, name)->isChecked(), name);
-        }
+        // An hcp element chooses "hcp P" and relabels the lattice field.
+        choose(elements, "Mg");
+        QVERIFY(button(w, "RBhcp")->isChecked());
+        QCOMPARE(child<QLabel>(w, "Llatt")->text(), QString("Eclp. (Å)"));
+        // An element of no lattice leaves no shown structure selected.
+        choose(elements, "He");
+        QVERIFY(button(w, "RBrandom")->isChecked());
+        for (const char* name : {"RBsc", "RBbcc", "RBfcc", "RBdiam", "RBhcp"})
+            QVERIFY2(!button(w, name)->isChecked(), name);
+        QCOMPARE(child<QLabel>(w, "Llatt")->text(), QString("cubic latt. prm.(Å) "));
+        field(w, "Elp")->setText("3.2");  // helium's table gives none
         grainex::testing::ModalAnswers boxes;
         button(w, "Bbuild")->click();
         QCOMPARE(boxes.texts, QStringList{"Lattice structure hasn't been selected"});
