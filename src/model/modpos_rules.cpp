@@ -1,5 +1,6 @@
 #include "model/modpos_rules.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "common/number_text.h"
@@ -20,6 +21,17 @@ bool sublatticeSigmaEnabled(bool biatomic, bool sameVibration)
 void sublatticeSigmaEdited(StVibPrm& prm)
 {
     prm.temperature = "-";
+}
+
+SeedField readSeedField(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size())
+        return {false, std::nullopt};
+    return {true, seed};
 }
 
 ModposOpening modposOpening(const ShellList& shells, const StGrainPrm& grain)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/grain_model.h"
@@ -20,6 +21,15 @@ bool modifyEnabled(const GrainModel& model);
 bool sublatticeSigmaEnabled(bool biatomic, bool sameVibration);
 // An edit of the sublattice σ makes the temperature unknown ("-").
 void sublatticeSigmaEdited(StVibPrm& prm);
+
+// The "seed" field of thermal vibrations: empty asks for a fresh seed (no
+// value); otherwise a whole number from 0 to 2⁶⁴ − 1, or not valid.
+struct SeedField {
+    bool valid = true;
+    std::optional<std::uint64_t> seed;
+    friend bool operator==(const SeedField&, const SeedField&) = default;
+};
+SeedField readSeedField(std::string_view text);
 
 // What the dialog shows on opening: without a profile the default layout of
 // one section, else one row per section; a slider per row at x ÷ R of the

@@ -33,6 +33,25 @@ TEST(ModposRules, EnabledControls)
 
 // Without a profile the dialog opens on one section over the whole grain;
 // with one, on its sections, each slider at x ÷ R.
+TEST(ModposRules, SeedField)
+{
+    const struct {
+        const char* text;
+        SeedField field;
+    } cases[] = {
+        {"", {true, std::nullopt}},
+        {"0", {true, 0}},
+        {"18446744073709551615", {true, 18446744073709551615ULL}},
+        {"18446744073709551616", {false, std::nullopt}},  // one past 2^64 - 1
+        {"-1", {false, std::nullopt}},
+        {" 7", {false, std::nullopt}},
+        {"7x", {false, std::nullopt}},
+        {"1e3", {false, std::nullopt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readSeedField(c.text), c.field) << c.text;
+}
+
 TEST(ModposRules, Opening)
 {
     const ModposOpening fresh = modposOpening({}, grain(12));

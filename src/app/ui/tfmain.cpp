@@ -18,6 +18,7 @@
 #include "app/ui/field_text.h"
 #include "common/number_text.h"
 #include "diffraction/radiation.h"
+#include "model/modpos_rules.h"
 
 namespace grainex::ui {
 namespace {
@@ -85,6 +86,7 @@ TFMain::TFMain() : uiHost_(*this, reports())
     connectFiles();
     connectRdhDelta();
     connectResultFiles();
+    connectModify();
     showStructureGroup();
     ElpChange();
     ElambdaChange();
@@ -459,6 +461,7 @@ void TFMain::updateCalcButtons()
     ui_.Bpdh->setEnabled(allowed_.pdh && !busy);
     ui_.Bdiff->setEnabled(allowed_.diff && !busy);
     ui_.Bgr->setEnabled(allowed_.gr && !busy);
+    ui_.Bmodify->setEnabled(allowed_.pdh && modifyEnabled(wb_.model) && !busy);
     ui_.Bpdhgraph->setEnabled(wb_.pdh.present());
     ui_.Bdiffgraph->setEnabled(wb_.pattern.present());
     ui_.Bgrgraph->setEnabled(wb_.gr.present());

@@ -203,6 +203,10 @@ private:
     void MIsavehistogramClick();
     bool pdhSepFiles() const;
 
+    // "Modify": the position modification of the current model
+    void connectModify();
+    void BmodifyClick();
+
     void MemoContextMenu(const QPoint& pos);
     void MIshowParametersClick();
     void MIauthorClick();

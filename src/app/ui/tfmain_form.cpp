@@ -184,6 +184,10 @@ void TFMainForm::setupUi(QMainWindow& window)
     latticePrm->setRowStretch(1, 1);
     Bbuild = button<QPushButton>("   Build", "Bbuild", structure);
     latticePrm->addWidget(Bbuild, 2, 0, 1, 2);
+    Bmodify = button<QPushButton>("Modify", "Bmodify", structure);
+    Bmodify->setToolTip("eps(x) define density waves");
+    Bmodify->setEnabled(false);
+    latticePrm->addWidget(Bmodify, 3, 0, 1, 2);
     structureGrid->addLayout(latticePrm, 1, 0);
 
     auto* geometry = group("Grain geometry", "GBgeometry", structure);

@@ -36,6 +36,7 @@ struct TFMainForm {
     QLineEdit* Eradius;
     QComboBox* CBoxN;
     QPushButton* Bbuild;
+    QPushButton* Bmodify;
 
     // "Calculations": the histogram
     QLineEdit* EbinWidth;
