@@ -237,8 +237,9 @@ TEST_F(TFmodposTest, DoubleClickOnTheBandEditsTheSection)
         QTest::mouseDClick(d->ShellsPanel, Qt::LeftButton, {}, QPoint(static_cast<int>(click.at * width), y));
         QTest::qWait(100);
         EXPECT_EQ(opened, click.opens) << click.at;
-        if (click.row >= 0)
+        if (click.row >= 0) {
             EXPECT_EQ(cell(d->StrGrid, click.row, 4), "4");
+        }
         typeCell(d->StrGrid, 0, 4, "0");
         typeCell(d->StrGrid, 1, 4, "0");
     }
