@@ -12,9 +12,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 namespace grainex::testing {
+
+// A path as a file dialog takes it.
+inline QString qpath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
 // Types a name into a file dialog's name field, as the user does; false when
 // the dialog has no such field.

@@ -18,6 +18,7 @@ using namespace grainex;
 using grainex::testing::control;
 using grainex::testing::fileText;
 using grainex::testing::ModalAnswers;
+using grainex::testing::qpath;
 using grainex::testing::typeFileName;
 using grainex::ui::TFdenoise;
 using grainex::ui::TGraph2D;
@@ -27,11 +28,6 @@ namespace {
 
 const fs::path kFixture = fs::path(GRAINEX_FIXTURES_DIR) / "noisy_peak.dat";
 constexpr std::size_t kFixturePoints = 30;
-
-QString qpath(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
 
 XYSeries fixturePoints()
 {

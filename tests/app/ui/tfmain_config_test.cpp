@@ -20,8 +20,10 @@
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
 #include "support/modal_answers.h"
+#include "support/temp_folder.h"
 
 using grainex::FirstStartPaths;
+using grainex::testing::fileText;
 using grainex::ui::TFMain;
 namespace fs = std::filesystem;
 
@@ -43,14 +45,6 @@ QString textOf(const TFMain& w, const char* name)
 bool checked(const TFMain& w, const char* name)
 {
     return child<QRadioButton>(w, name)->isChecked();
-}
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "plot/ui/tfdiagram.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answers.h"
+#include "support/temp_folder.h"
 
 using grainex::FirstStartPaths;
 using grainex::ui::TFdiagram;
@@ -38,19 +39,6 @@ namespace {
 const fs::path kFixtures = GRAINEX_FIXTURES_DIR;
 constexpr const char* kEmptySlot = "empty (click on me)";
 constexpr const char* kLoaded = "  *** data were loaded ***";
-
-QString qpath(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 QAction* action(const TFMain& w, const char* name)
 {

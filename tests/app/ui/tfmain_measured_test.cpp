@@ -33,15 +33,11 @@ using grainex::ui::TFimportdata;
 using grainex::ui::TFMain;
 namespace fs = std::filesystem;
 using V = std::vector<double>;
+using grainex::testing::qpath;
 
 namespace {
 
 const fs::path kFixtures = fs::path(GRAINEX_FIXTURES_DIR) / "measured";
-
-QString qpath(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
 
 // Fills in the import dialog once it is shown, as the user does, and closes it.
 class ImportDialogAnswer {

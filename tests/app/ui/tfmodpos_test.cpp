@@ -23,6 +23,7 @@ using namespace grainex;
 using grainex::testing::builtModel;
 using grainex::testing::control;
 using grainex::testing::ModalAnswers;
+using grainex::testing::qpath;
 using grainex::testing::typeFileName;
 using grainex::ui::TFMain;
 using grainex::ui::TFmodpos;
@@ -30,11 +31,6 @@ using grainex::ui::TFoscshell;
 namespace fs = std::filesystem;
 
 namespace {
-
-QString qpath(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
 
 QString cell(const QTableWidget* grid, int row, int column)
 {
