@@ -36,7 +36,7 @@ struct FitOptions {
     std::string maxIter = "1e1", epsAbs = "1e-3", epsRel = "1e-3", maxConv = "0", method = "LM";
     bool ignoreErrors = false, covariance = false, writeOnly = false, hideEngine = false;
     std::string resultLog, fitrunner, conf, curve;
-    const CLI::Option *hisOption = nullptr, *toOption = nullptr;
+    const CLI::Option *hisOption = nullptr, *peaksOption = nullptr, *toOption = nullptr;
 };
 
 // The experiment as the fitting window loads it: ".xyz" counted columns,
@@ -82,7 +82,9 @@ FitConfigInput fitInput(const FitOptions& options, const PeakTable& peaks, CalcH
     for (const std::string& setting : options.fields)
         applyFieldSetting(setting, fields);
     if (!options.bslA.empty()) {
-        ParamField slope{input.baseline == BaselinePage::poly7 ? input.poly7.slope : input.sphere.slope};
+        const bool poly7 = input.baseline == BaselinePage::poly7;
+        ParamField slope{poly7 ? input.poly7.slope : input.sphere.slope,
+                         poly7 ? input.poly7.slopeFittable : input.sphere.slopeFittable, false};
         applyFieldValue(options.bslA, "--bsl-a", slope);
         input.sphere.slope = input.poly7.slope = slope.text;
         input.sphere.slopeFittable = input.poly7.slopeFittable = slope.fittable;
@@ -95,7 +97,7 @@ FitConfigInput fitInput(const FitOptions& options, const PeakTable& peaks, CalcH
         input.polyGaussFields[prm::n] = radius;
     }
     for (const std::string& setting : options.releases)
-        applyRelease(setting, input.releases);
+        applyRelease(setting, peaks.r.size(), input.releases);
     const double from = numberValue(options.from), to = numberValue(options.to);
     if (!options.weights.empty())
         applyWeights(options.weights, from, to, input);
@@ -163,6 +165,8 @@ int exitStatusOf(FitLinkEnd end)
 
 int runFit(FitOptions options, ConsoleHost& host)
 {
+    if (!given(options.hisOption) && !given(options.peaksOption))
+        throw CommandError("option --his or --peaks is needed");
     const auto data = loadExperiment(options.data, host);
     if (!data)
         return kExitRefused;
@@ -225,8 +229,8 @@ CommandRunner addFitCommand(CLI::App& app)
     CLI::Option* peaks =
         command->add_option("--peaks", o.peaks, "the peak table: distance and height a line")->type_name("FILE");
     his->excludes(peaks);
-    command->require_option(1, 0);
     o.hisOption = his;
+    o.peaksOption = peaks;
     addNumberOption(*command, "--from", o.from, "start of the fitted range")->capture_default_str();
     o.toOption = addNumberOption(*command, "--to", o.to, "end of the fitted range (default: the last x of the data)");
     addChoiceOption(*command, "--page", o.page, {"rdh", "pdh"}, "peaks of Poly*Gauss (RDH) or Gauss (PDH)")

@@ -54,13 +54,16 @@ void applyFieldSetting(const std::string& setting, std::array<ParamField, kMaxFi
     applyFieldValue(setting.substr(2), "--field", fields[static_cast<std::size_t>(setting[0] - 'a')]);
 }
 
-void applyRelease(const std::string& setting, std::vector<PeakRelease>& releases)
+void applyRelease(const std::string& setting, std::size_t peakCount, std::vector<PeakRelease>& releases)
 {
     const std::size_t colon = setting.find(':');
     const auto peak = parseInteger(std::string_view(setting).substr(0, colon));
     if (colon == std::string::npos || !peak || *peak < 0)
         throw CommandError("option --release: '" + setting + "' is not PEAK:s=V,p=V,w=V");
     const auto index = static_cast<std::size_t>(*peak);
+    if (index >= peakCount)
+        throw CommandError("option --release: peak " + std::to_string(index) + " is beyond the peak table of " +
+                           std::to_string(peakCount) + " peaks");
     if (releases.size() <= index)
         releases.resize(index + 1);
     PeakRelease& release = releases[index];

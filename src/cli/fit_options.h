@@ -17,9 +17,9 @@ void applyFieldSetting(const std::string& setting, std::array<ParamField, kMaxFi
 // "TEXT" or "TEXT:FLAGS" for one field; the flags as above.
 void applyFieldValue(const std::string& setting, const std::string& option, ParamField& field);
 
-// "I:s=V,p=V,w=V" (any of the three): peak I of the table gets its own
-// scale, position or width.
-void applyRelease(const std::string& setting, std::vector<PeakRelease>& releases);
+// "I:s=V,p=V,w=V" (any of the three): peak I of a table of peakCount peaks
+// gets its own scale, position or width.
+void applyRelease(const std::string& setting, std::size_t peakCount, std::vector<PeakRelease>& releases);
 
 // "FROM,TO": the weight at the start and at the end of the data range
 // from…to as the residual weights a·x + b; their a and b in input.
