@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "fitlink/engine_command.h"
@@ -215,6 +216,28 @@ TEST_F(FitLinkTest, AnotherProgramsEngineOfTheSameNameSurvivesStop)
     EXPECT_TRUE(processExists(bystander));
     ::kill(bystander, SIGKILL);
     ::waitpid(bystander, nullptr, 0);
+}
+
+// A peer of another user that reaches the socket (here one allowed past the
+// folder's permissions) is hung up on; the engine's own text is the one read.
+TEST_F(FitLinkTest, PeerOfAnotherUserIsClosed)
+{
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs root to connect as another user";
+    const fs::path foreignScript = folder_ / "foreign.txt";
+    std::ofstream(foreignScript) << "connect\nsend 4 foreign: text\\nSTOP\\0\npause 200\nexit 0\n";
+    const fs::path wrapper = folder_ / "two_engines.sh";
+    std::ofstream(wrapper) << "#!/bin/sh\n/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
+                              "--inh-caps=+dac_override --ambient-caps=+dac_override "
+                           << STAND_IN_ENGINE << " -p \"$2\" " << foreignScript << "\nexec " << STAND_IN_ENGINE
+                           << " \"$@\"\n";
+    fs::permissions(wrapper, fs::perms::owner_all);
+    testing::RecordingHost host;
+    FitLinkRequest fit = request("connect\nsend 0 converged 1 4 0.5 0.01\\n0 2 1.5 2.5\\nSTOP\\0\nexit 0\n");
+    fit.command.program = wrapper.string();
+    const FitLinkOutcome outcome = run(fit, host);
+    EXPECT_EQ(outcome.end, FitLinkEnd::results);
+    EXPECT_EQ(outcome.received, std::string(kResultText) + std::string("STOP\0", 5));
 }
 
 TEST_F(FitLinkTest, FailedStartShowsTheCommandAndTheSystemsErrorNumber)
