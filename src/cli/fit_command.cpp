@@ -34,7 +34,8 @@ struct FitOptions {
     std::vector<std::string> fields, releases;
     std::string bslA, bslR, weights;
     std::string maxIter = "1e1", epsAbs = "1e-3", epsRel = "1e-3", maxConv = "0", method = "LM";
-    bool ignoreErrors = false, covariance = false, writeOnly = false, hideEngine = false;
+    std::string plot = "never";
+    bool ignoreErrors = false, covariance = false, showResults = false, writeOnly = false, hideEngine = false;
     std::string resultLog, fitrunner, conf, curve;
     const CLI::Option *hisOption = nullptr, *peaksOption = nullptr, *toOption = nullptr;
 };
@@ -61,6 +62,30 @@ std::optional<MeasuredCurve> loadExperiment(const std::string& name, CalcHost& h
     return curve;
 }
 
+// --bsl-a and --bsl-r on the chosen baseline page; the D/2 of Poly 7 is the
+// Poly*Gauss page's field n.
+void applyBaselineOptions(const FitOptions& options, FitConfigInput& input)
+{
+    const bool poly7 = input.baseline == BaselinePage::poly7;
+    if (!options.bslA.empty()) {
+        ParamField slope = poly7 ? ParamField{input.poly7.slope, input.poly7.slopeFittable, false}
+                                 : ParamField{input.sphere.slope, input.sphere.slopeFittable, false};
+        applyFieldValue(options.bslA, "--bsl-a", slope);
+        (poly7 ? input.poly7.slope : input.sphere.slope) = slope.text;
+        (poly7 ? input.poly7.slopeFittable : input.sphere.slopeFittable) = slope.fittable;
+    }
+    if (options.bslR.empty())
+        return;
+    if (poly7) {
+        applyFieldValue(options.bslR, "--bsl-r", input.polyGaussFields[prm::n]);
+        return;
+    }
+    ParamField radius{input.sphere.halfDiameter, input.sphere.halfDiameterFittable, false};
+    applyFieldValue(options.bslR, "--bsl-r", radius);
+    input.sphere.halfDiameter = radius.text;
+    input.sphere.halfDiameterFittable = radius.fittable;
+}
+
 FitConfigInput fitInput(const FitOptions& options, const PeakTable& peaks, CalcHost& host)
 {
     FitConfigInput input = defaultFitInput();
@@ -81,21 +106,7 @@ FitConfigInput fitInput(const FitOptions& options, const PeakTable& peaks, CalcH
     auto& fields = input.page == PeakPage::polyGauss ? input.polyGaussFields : input.gaussFields;
     for (const std::string& setting : options.fields)
         applyFieldSetting(setting, fields);
-    if (!options.bslA.empty()) {
-        const bool poly7 = input.baseline == BaselinePage::poly7;
-        ParamField slope{poly7 ? input.poly7.slope : input.sphere.slope,
-                         poly7 ? input.poly7.slopeFittable : input.sphere.slopeFittable, false};
-        applyFieldValue(options.bslA, "--bsl-a", slope);
-        input.sphere.slope = input.poly7.slope = slope.text;
-        input.sphere.slopeFittable = input.poly7.slopeFittable = slope.fittable;
-    }
-    if (!options.bslR.empty()) {
-        ParamField radius{input.sphere.halfDiameter, input.sphere.halfDiameterFittable, false};
-        applyFieldValue(options.bslR, "--bsl-r", radius);
-        input.sphere.halfDiameter = radius.text;
-        input.sphere.halfDiameterFittable = radius.fittable;
-        input.polyGaussFields[prm::n] = radius;
-    }
+    applyBaselineOptions(options, input);
     for (const std::string& setting : options.releases)
         applyRelease(setting, peaks.r.size(), input.releases);
     const double from = numberValue(options.from), to = numberValue(options.to);
@@ -123,6 +134,10 @@ EngineCommand engineCommand(const FitOptions& options, const fs::path& conf)
 {
     EngineCommand command;
     command.program = options.fitrunner.empty() ? (programFolder() / "fitrunner").string() : options.fitrunner;
+    command.switches.showResults = options.showResults;
+    command.switches.plot = options.plot == "always"    ? EnginePlot::always
+                            : options.plot == "failure" ? EnginePlot::onFailure
+                                                        : EnginePlot::never;
     command.switches.ignoreErrors = options.ignoreErrors;
     command.switches.showCovariance = options.covariance;
     command.switches.ulmMethod = options.method == "uLM";
@@ -132,7 +147,8 @@ EngineCommand engineCommand(const FitOptions& options, const fs::path& conf)
     return command;
 }
 
-// Each x of the data and the sum of the result functions there.
+// Each x of the data and the sum of the result functions there, both in the
+// shortest text that reads back as the same number.
 void writeCurve(const std::string& name, const MeasuredCurve& data, const FitResults& results, const FitShape& shape)
 {
     auto functions = resultFunctions(results, shape);
@@ -143,7 +159,7 @@ void writeCurve(const std::string& name, const MeasuredCurve& data, const FitRes
         double y = 0.0;
         for (const auto& function : functions)
             y += (*function)(x);
-        out << defaultNumText(x) << '\t' << defaultNumText(y) << "\r\n";
+        out << roundTripText(x) << '\t' << roundTripText(y) << "\r\n";
     }
     out.close();
     if (!out)
@@ -163,25 +179,10 @@ int exitStatusOf(FitLinkEnd end)
     }
 }
 
-int runFit(FitOptions options, ConsoleHost& host)
+// The fit in the engine: its end, its log lines and the full results.
+int fitInEngine(const FitOptions& options, const FitConfigInput& input, const fs::path& conf, const MeasuredCurve& data,
+                ConsoleHost& host)
 {
-    if (!given(options.hisOption) && !given(options.peaksOption))
-        throw CommandError("option --his or --peaks is needed");
-    const auto data = loadExperiment(options.data, host);
-    if (!data)
-        return kExitRefused;
-    if (!given(options.toOption))
-        options.to = roundTripText(data->x.back());
-    const PeakTable peaks =
-        given(options.hisOption) ? peaksOfHistogramFile(options.his, host) : peaksOfTable(options.peaks);
-    const FitConfigInput input = fitInput(options, peaks, host);
-    const fs::path conf =
-        options.conf.empty() ? fs::path(options.data).parent_path() / "conffit.txt" : fs::path(options.conf);
-    if (!writeConfig(conf, input, host))
-        return kExitRefused;
-    if (options.writeOnly)
-        return kExitSuccess;
-
     int argc = 1;
     char name[] = "grainex-cli";
     char* argv[] = {name, nullptr};
@@ -204,8 +205,30 @@ int runFit(FitOptions options, ConsoleHost& host)
     if (results->code != 0)
         return kExitFitError;
     if (!options.curve.empty())
-        writeCurve(options.curve, *data, *results, shape);
+        writeCurve(options.curve, data, *results, shape);
     return kExitSuccess;
+}
+
+int runFit(FitOptions options, ConsoleHost& host)
+{
+    if (!given(options.hisOption) && !given(options.peaksOption))
+        throw CommandError("option --his or --peaks is needed");
+    const auto data = loadExperiment(options.data, host);
+    if (!data)
+        return kExitRefused;
+    if (!given(options.toOption))
+        options.to = roundTripText(data->x.back());
+    const PeakTable peaks =
+        given(options.hisOption) ? peaksOfHistogramFile(options.his, host) : peaksOfTable(options.peaks);
+    const FitConfigInput input = fitInput(options, peaks, host);
+    const fs::path conf =
+        options.conf.empty() ? fs::path(options.data).parent_path() / "conffit.txt" : fs::path(options.conf);
+    if (!writeConfig(conf, input, host))
+        return kExitRefused;
+    if (options.writeOnly)
+        return kExitSuccess;
+
+    return fitInEngine(options, input, conf, *data, host);
 }
 
 constexpr const char* kFitFooter =
@@ -237,7 +260,11 @@ CommandRunner addFitCommand(CLI::App& app)
         ->capture_default_str();
     addChoiceOption(*command, "--shape", o.shape, {"gauss", "area"}, "Gaussian or Gaussian of constant area")
         ->capture_default_str();
-    command->add_option("--field", o.fields, "a peak field: LETTER=VALUE[:FLAGS], a to n")->type_name("L=V:FC");
+    command
+        ->add_option("--field", o.fields,
+                     "a peak field: LETTER=VALUE[:FLAGS], a to n (a=10:fc b=1:fc c=0.125:fc, others 0; n: the largest "
+                     "distance / 2)")
+        ->type_name("L=V:FC");
     command->add_option("--release", o.releases, "a peak's own scale, position, width: PEAK:s=V,p=V,w=V")
         ->type_name("I:s=V");
     addChoiceOption(*command, "--baseline", o.baseline, {"off", "sphere", "poly7"}, "the baseline")
@@ -255,6 +282,10 @@ CommandRunner addFitCommand(CLI::App& app)
     addChoiceOption(*command, "--method", o.method, {"LM", "uLM"}, "the solver")->capture_default_str();
     command->add_flag("--ignore-errors", o.ignoreErrors, "the engine reports error code 0 always");
     command->add_flag("--covar", o.covariance, "the engine shows the covariance diagonal");
+    command->add_flag("--show-results", o.showResults, "the engine lists its results in its console");
+    addChoiceOption(*command, "--plot", o.plot, {"never", "always", "failure"},
+                    "the engine's gnuplot diagram of the fit (needs a display)")
+        ->capture_default_str();
     command->add_flag("--hide-engine", o.hideEngine, "no engine console: its input closed, its output dropped");
     command->add_option("--result-log", o.resultLog, "the engine's result log")->type_name("FILE");
     command->add_option("--fitrunner", o.fitrunner, "the fitting engine")->type_name("PATH");

@@ -113,6 +113,19 @@ TEST_F(CliFitTest, WriteOnlyWritesTheConfigurationOfTheOptions)
     EXPECT_FALSE(contains(result.err, ".... start fitrunner ...."));
 }
 
+// A histogram file's rows are the peaks, scaled as the window scales them;
+// its row at r = 0 keeps its height.
+TEST_F(CliFitTest, HistogramFileGivesThePeakTable)
+{
+    fs::copy_file(fs::path(GRAINEX_FIXTURES_DIR) / "hist" / "mono.his", work() / "mono.his");
+    const RunResult result = run("fit --data exp.dat --his mono.his --from 0 --to 0.1 --write-only");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string conf = workFile("conffit.txt");
+    for (const char* lines : {"_numFunc:\t5\r\n", "d:\t0\r\ne:\t0\r\n", "d:\t1.60000002384\r\ne:\t0.0625\r\n",
+                              "d:\t6.40000009537\r\ne:\t0.25\r\n", "n:\t0.125\r\n"})
+        EXPECT_TRUE(contains(conf, lines)) << lines << "\n" << conf;
+}
+
 TEST_F(CliFitTest, ExitStatusTellsHowTheFitEnded)
 {
     const struct {
