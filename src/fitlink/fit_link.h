@@ -25,7 +25,6 @@ namespace grainex {
 std::string engineStartFailure(const std::string& commandLine, int errorNumber);
 
 inline constexpr const char* kPipeCreationFailed = "Couldn't create a pipe";
-inline constexpr const char* kPipeConnectionFailed = "Connection to pipe failed";
 inline constexpr const char* kTransmissionFailed = "Transmission failed";
 inline constexpr const char* kEngineNotKilled = "couldn't kill fitrunner.exe process";
 inline constexpr const char* kEngineClosed = "=== fitrunner was closed !!! ===";
@@ -45,7 +44,7 @@ enum class FitLinkEnd {
     transmissionFailed,  // the engine hung up before the end of its text
     engineClosed,        // the engine ended without connecting
     cancelled,           // STOP
-    pipeFailed,          // the socket could not be created or accepted
+    pipeFailed,          // the socket could not be created
     startFailed,         // the engine could not be started
 };
 

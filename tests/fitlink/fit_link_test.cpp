@@ -263,6 +263,21 @@ TEST_F(FitLinkTest, FailedStartShowsTheCommandAndTheSystemsErrorNumber)
     }
 }
 
+// A socket path beyond what a local socket address holds: no socket, no engine.
+TEST_F(FitLinkTest, SocketThatCannotBeCreatedStartsNoEngine)
+{
+    testing::RecordingHost host;
+    LogConsole console(host);
+    FitLinkRequest fit = request("print started\nexit 0\n");
+    fit.pipeName = std::string(120, 'p');
+    fit.console = &console;
+    const FitLinkOutcome outcome = run(fit, host);
+    EXPECT_EQ(outcome.end, FitLinkEnd::pipeFailed);
+    EXPECT_EQ(host.errors(), std::vector<std::string>{kPipeCreationFailed});
+    EXPECT_FALSE(contains(host.lines(), "started"));
+    EXPECT_FALSE(outcome.handlerRuns());
+}
+
 TEST_F(FitLinkTest, HiddenEngineReadsAClosedInputAndConsoleShowsItsOutput)
 {
     const std::string script = "readline\nprint done\nconnect\nsend STOP\\0\nexit 0\n";
