@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "cli_harness.h"
+#include "support/thread_sanitizer.h"
 
 namespace clitest {
 namespace {
@@ -50,6 +51,17 @@ protected:
         std::ofstream(work() / "exp.dat", std::ios::binary) << syntheticData(1.0, 1.0, 0.15, 0.8, 8.0);
         fs::copy_file(kPeaks, work() / "peaks.dat");
     }
+};
+
+// The tests in which grainex-cli starts an engine.
+class CliFitEngineTest : public CliFitTest {
+protected:
+    void SetUp() override
+    {
+        CliFitTest::SetUp();
+        if (grainex::testing::kThreadSanitizer)
+            GTEST_SKIP() << grainex::testing::kNoQProcessUnderThreadSanitizer;
+    }
     // An engine of the test's own: a shell script of that name with this body.
     std::string scriptedEngine(const std::string& name, const std::string& body) const
     {
@@ -64,7 +76,7 @@ constexpr const char* kSyntheticFit = "fit --data exp.dat --peaks peaks.dat --pa
                                       "--field b=1.01:fc --field c=0.14:fc --field f=0: --baseline sphere "
                                       "--bsl-a 0.7:f --bsl-r 7.5:f --maxiter 100 --eps-abs 0 --eps-rel 1e-9";
 
-TEST_F(CliFitTest, SyntheticPeaksOnASphereAreFoundAgain)
+TEST_F(CliFitEngineTest, SyntheticPeaksOnASphereAreFoundAgain)
 {
     const RunResult result = run(std::string(kSyntheticFit) + " --curve curve.txt");
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -126,7 +138,7 @@ TEST_F(CliFitTest, HistogramFileGivesThePeakTable)
         EXPECT_TRUE(contains(conf, lines)) << lines << "\n" << conf;
 }
 
-TEST_F(CliFitTest, ExitStatusTellsHowTheFitEnded)
+TEST_F(CliFitEngineTest, ExitStatusTellsHowTheFitEnded)
 {
     const struct {
         const char* name;
@@ -163,7 +175,7 @@ TEST_F(CliFitTest, ExitStatusTellsHowTheFitEnded)
 }
 
 // Ctrl-C is STOP: the engine the tool started ends, the fit is cancelled.
-TEST_F(CliFitTest, InterruptCancelsTheFitAndEndsTheEngine)
+TEST_F(CliFitEngineTest, InterruptCancelsTheFitAndEndsTheEngine)
 {
     const fs::path pidFile = root_ / "engine.pid";
     const pid_t pid = start(words("fit --data exp.dat --peaks peaks.dat --fitrunner " +

@@ -17,6 +17,7 @@
 #include "fitlink/fit_link.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
+#include "support/thread_sanitizer.h"
 
 extern char** environ;
 
@@ -52,6 +53,12 @@ bool processExists(pid_t pid)
 
 class FitLinkTest : public testing::TempFolderTest {
 protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        if (testing::kThreadSanitizer)
+            GTEST_SKIP() << testing::kNoQProcessUnderThreadSanitizer;
+    }
     // The script in a folder whose name has a blank: the arguments reach the
     // engine whole.
     FitLinkRequest request(const std::string& script)
