@@ -81,7 +81,7 @@ public:
         host_.setProgressMax(1);
         host_.setProgress(0);
         const QString socket = socketPath();
-        const auto arguments = engineArguments(request_.command, socket.toStdString());
+        const auto arguments = engineArguments(request_.command, QFile::encodeName(socket).toStdString());
         const std::string commandLine = commandLineText(request_.command.program, arguments);
         outcome_.startTime = fitLogTime();
         for (const std::string& line :
