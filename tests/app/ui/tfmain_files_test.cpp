@@ -8,10 +8,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -115,6 +117,30 @@ void runToTheEnd(TFMain& w, const char* start)
 {
     button(w, start)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 60000);
+}
+
+// Names and positions of the atoms, in list order.
+QStringList atoms(const grainex::NodeList& nodes)
+{
+    QStringList texts;
+    for (const grainex::StGrainNode& node : nodes)
+        texts << QString("%1 %2 %3 %4").arg(QString::fromStdString(node.atomName)).arg(node.x).arg(node.y).arg(node.z);
+    return texts;
+}
+
+// The atoms of a nodes fixture as the reader gives them; none for no name.
+QStringList fixtureAtoms(const QString& name)
+{
+    struct Quiet : grainex::CalcHost {
+        void log(const std::string&) override {}
+        void msgDlgErr(const std::string& text) override { qWarning("%s", text.c_str()); }
+        void warningTone(int, int) override {}
+    } host;
+    grainex::NodesLoad load;
+    if (!name.isEmpty() &&
+        !grainex::openNodesFile((kFixtures / "nodes" / name.toStdString()).string(), {}, {}, host, load))
+        qWarning("the fixture cannot be read");
+    return atoms(load.nodes);
 }
 
 // Everything a failed load must leave as it was.
@@ -349,6 +375,55 @@ private slots:
         QVERIFY(xs(ideal) != xs(after));
         QVERIFY(logLines(*reopened).contains("*** reading the file: " + qpath(folder / "pair.bap")));
         QVERIFY(button(*reopened, "Bpdh")->isEnabled());
+    }
+
+    void customizeOnTheDeltaPageLoadsTheModifiedModel_data()
+    {
+        QTest::addColumn<QString>("page");  // of the histogram tabs
+        QTest::addColumn<QString>("file");  // opened after pair_before.ndl
+        QTest::addColumn<QString>("ideal");
+        QTest::addColumn<QString>("modified");  // empty: none
+        QTest::newRow("RDH page: the ideal model") << "TSrdh"
+                                                   << "pair_after.ndl"
+                                                   << "pair_after.ndl"
+                                                   << "";
+        QTest::newRow("δ(r) page: the modified model") << "TSdelta"
+                                                       << "pair_after.ndl"
+                                                       << "pair_before.ndl"
+                                                       << "pair_after.ndl";
+        QTest::newRow("δ(r) page, pair file: both models") << "TSdelta"
+                                                           << "pair.bap"
+                                                           << "pair_before.ndl"
+                                                           << "pair_after.ndl";
+    }
+    // "Customize..." with the δ(r) page in front loads the model that δ(r)
+    // compares with the ideal one, which stays current; a pair file still
+    // gives both. The pair's atoms are 1.85 Å apart along the axes instead of
+    // 1.8075 Å: every distance grows by that ratio.
+    void customizeOnTheDeltaPageLoadsTheModifiedModel()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, file);
+        QFETCH(QString, ideal);
+        QFETCH(QString, modified);
+        TFMain& w = *window;
+        const auto fixture = [](const QString& name) { return qpath(kFixtures / "nodes" / name.toStdString()); };
+        QVERIFY(runCommand(w, "MIcustomize", fixture("pair_before.ndl")).boxes.isEmpty());
+        child<QTabWidget>(w, "PCpdh")->setCurrentWidget(child<QWidget>(w, qPrintable(page)));
+        const CommandRun run = runCommand(w, "MIcustomize", fixture(file));
+        QVERIFY2(run.boxes.isEmpty(), qPrintable(run.boxes.join('\n')));
+
+        const grainex::GrainModel& model = w.workbench().model;
+        QCOMPARE(atoms(model.nodesIni), fixtureAtoms(ideal));
+        QCOMPARE(atoms(model.nodesMod), fixtureAtoms(modified));
+        QVERIFY(!model.currIsModified);
+        QVERIFY(button(w, "Bdeltar")->isEnabled() == !modified.isEmpty());
+        if (modified.isEmpty())
+            return;
+        runToTheEnd(w, "Bdeltar");
+        const grainex::StResPdh& delta = w.workbench().delta;
+        QCOMPARE(delta.nbins(), std::size_t(1));
+        QVERIFY(std::abs(delta.hist[0][0] - (1.85 / 1.8075 - 1)) < 1e-12);
     }
 
     void failedLoadsChangeNothing_data()
