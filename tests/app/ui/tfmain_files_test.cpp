@@ -250,40 +250,49 @@ private slots:
         QTest::addColumn<QString>("names");  // first and last after sorting
         QTest::addColumn<QString>("lattice");
         QTest::addColumn<QString>("radius");
-        QTest::addColumn<QString>("checks");  // structure choices checked afterwards
+        QTest::addColumn<QString>("checks");     // structure choices checked afterwards
+        QTest::addColumn<QString>("generator");  // the model's, which the nodes name in saved headers
         QTest::newRow("ndl") << "good.ndl"
                              << "" << 3 << "Cu Cu"
                              << "3.615"
                              << "2"
-                             << "RBmonoatom RBfcc RBsphere";
+                             << "RBmonoatom RBfcc RBsphere"
+                             << "xyz";
         QTest::newRow("xyz, two kinds") << "extended.xyz"
                                         << "" << 4 << "S Zn"
                                         << "3.61"
                                         << "3.82"
-                                        << "RBbiatom RBdiam";
+                                        << "RBbiatom RBdiam"
+                                        << "xyz";
         QTest::newRow("hcp") << "mixed_line_ends.hcp"
                              << "" << 3 << "Co Co"
                              << "3.615"
                              << "2"
-                             << "RBmonoatom RBdiam";
+                             << "RBmonoatom RBhcp RBcylind"
+                             << "xyz";
         QTest::newRow("CONFIG") << "CONFIG_velocities"
                                 << "CONFIG" << 3 << "Au Cu"
                                 << "3.61"
                                 << "2.55"
-                                << "RBbiatom RBdiam";
+                                << "RBbiatom RBdiam"
+                                << "xyz";
         QTest::newRow("poly") << "CONFIG_velocities"
                               << "grain.poly" << 3 << "Au Cu"
                               << "3.61"
                               << "2.55"
-                              << "RBbiatom RBdiam";
+                              << "RBbiatom RBdiam"
+                              << "xyz";
         QTest::newRow("header and coordinates") << "shell_coordinates.txt"
                                                 << "" << 2 << "Fe Fe"
                                                 << "4.08"
                                                 << "5"
-                                                << "RBmonoatom RBbcc RBcube";
+                                                << "RBmonoatom RBbcc RBcube"
+                                                << "bcc";
     }
     // Each replaces the copper sphere and its histogram, and the structure
-    // controls show the file's model.
+    // controls show the file's model as choices a user can make: a header
+    // naming hcp gives zinc blende, except for the cylinder of an hcp stack.
+    // Only coordinates after a header keep the header's generator.
     void eachNodesFormatOpens()
     {
         QFETCH(QString, fixture);
@@ -293,6 +302,7 @@ private slots:
         QFETCH(QString, lattice);
         QFETCH(QString, radius);
         QFETCH(QString, checks);
+        QFETCH(QString, generator);
         TFMain& w = *window;
         QVERIFY(!action(w, "MIsavenodes")->isEnabled());
         QVERIFY(!action(w, "MIsavehistogram")->isEnabled());
@@ -315,7 +325,9 @@ private slots:
         QCOMPARE(field(w, "Elp")->text(), lattice);
         QCOMPARE(field(w, "Eradius")->text(), radius);
         for (const QString& name : checks.split(' '))
-            QVERIFY2(button(w, qPrintable(name))->isChecked(), qPrintable(name));
+            QVERIFY2(button(w, qPrintable(name))->isChecked() && button(w, qPrintable(name))->isEnabled(),
+                     qPrintable(name));
+        QCOMPARE(QString::fromStdString(model.generator->name()), generator);
         QVERIFY(logLines(w).contains(kLoaded));
         QVERIFY(logLines(w).contains("Data from file: " + qpath(file)));
         // The histogram belonged to the sphere; the loaded model can be calculated.
