@@ -89,7 +89,8 @@ CommandRunner addPdfCommand(CLI::App& app)
                           ->group(kSource);
     o.outputs.add(*command, {"gr", "save-gr"});
     addGrOptions(*command, o.calc);
-    command->get_option("--gr-stop")->required();
+    // A pattern from a file belongs to no grain whose diameter could end the r grid.
+    command->get_option("--gr-stop")->required()->description("r the grid stays below, angstrom");
     return {command, [options](ConsoleHost& host) { return runPdf(*options, host); }};
 }
 
