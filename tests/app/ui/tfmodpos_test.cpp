@@ -382,22 +382,22 @@ TEST_F(TFMainModifyTest, HcpPartnersKeepTheHeightOfTheBuild)
         d.BOK->click();
     });
     control<QPushButton>(*w, "Bbuild")->click();
-    const GrainModel& model = w->workbench().model;
-    ASSERT_EQ(model.grainPrm.structure, kStructHcp);
-    EXPECT_EQ(model.hcpPrm.u, 0.6);
-    EXPECT_NEAR(model.hcpPrm.c / model.hcpPrm.a, 0.9, 1e-6);
+    const GrainModel& grain = w->workbench().model;
+    ASSERT_EQ(grain.grainPrm.structure, kStructHcp);
+    EXPECT_EQ(grain.hcpPrm.u, 0.6);
+    EXPECT_NEAR(grain.hcpPrm.c / grain.hcpPrm.a, 0.9, 1e-6);
 
     modifyAndClose(*w, "BOK");
-    ASSERT_TRUE(model.currIsModified);
-    const std::size_t half = model.nodesMod.size() / 2;
-    ASSERT_EQ(half, sublatticeStart(model));
-    for (std::size_t i = half; i < model.nodesMod.size(); ++i) {
-        const StGrainNode &partner = model.nodesMod[i], &lattice = model.nodesMod[i - half];
+    ASSERT_TRUE(grain.currIsModified);
+    const std::size_t half = grain.nodesMod.size() / 2;
+    ASSERT_EQ(half, sublatticeStart(grain));
+    for (std::size_t i = half; i < grain.nodesMod.size(); ++i) {
+        const StGrainNode &partner = grain.nodesMod[i], &lattice = grain.nodesMod[i - half];
         ASSERT_NEAR(partner.x, lattice.x, 1e-12) << i;
         ASSERT_NEAR(partner.y, lattice.y, 1e-12) << i;
-        ASSERT_NEAR(partner.z - lattice.z, 0.6 * model.hcpPrm.c, 1e-12) << i;
+        ASSERT_NEAR(partner.z - lattice.z, 0.6 * grain.hcpPrm.c, 1e-12) << i;
     }
-    EXPECT_NE(model.nodesMod, model.nodesIni) << "the lattice atoms moved";
+    EXPECT_NE(grain.nodesMod, grain.nodesIni) << "the lattice atoms moved";
 }
 
 TEST_F(TFMainModifyTest, ModifyIsOfferedForABuiltSphereOnly)
