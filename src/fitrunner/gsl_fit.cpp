@@ -7,26 +7,36 @@
 #include <memory>
 #include <span>
 
+#include "fitting/weighted_residuals.h"
+
 namespace grainex {
 namespace {
 
 struct CallbackData {
-    FitModel* model;
-    const FitPoints* points;
+    WeightedResiduals* residuals;
+    double step;  // the relative forward-difference step
 };
 
-// The unweighted residuals model(x) − y; the solver applies √w itself.
+std::span<const double> asSpan(const gsl_vector* v)
+{
+    return {v->data, v->size};
+}
+
+// The weighted residuals √w·(model(x) − y): the weights are applied here, not
+// by the solver, so that the Jacobian below is of the same residuals.
 int residuals(const gsl_vector* params, void* data, gsl_vector* f)
 {
-    auto& [model, points] = *static_cast<CallbackData*>(data);
-    model->setParams(std::span<const double>(params->data, params->size));
-    for (std::size_t i = 0; i < points->x.size(); ++i) {
-        const double r = (*model)(points->x[i]) - points->y[i];
-        if (!std::isfinite(r))
-            return GSL_EDOM;
-        gsl_vector_set(f, i, r);
-    }
-    return GSL_SUCCESS;
+    const auto& callback = *static_cast<const CallbackData*>(data);
+    return callback.residuals->evaluate(asSpan(params), std::span<double>(f->data, f->size)) ? GSL_SUCCESS : GSL_EDOM;
+}
+
+// Their Jacobian by forward differences, each column computed only where the
+// functions of its parameter reach.
+int jacobian(const gsl_vector* params, void* data, gsl_matrix* J)
+{
+    const auto& callback = *static_cast<const CallbackData*>(data);
+    const std::span<double> matrix(J->data, (J->size1 - 1) * J->tda + J->size2);
+    return callback.residuals->jacobian(asSpan(params), callback.step, matrix, J->tda) ? GSL_SUCCESS : GSL_EDOM;
 }
 
 struct WorkspaceDeleter {
@@ -95,26 +105,26 @@ FitOutcome fitModel(FitModel& model, const FitPoints& points, const SolverSettin
     const std::size_t n = points.x.size();
     const std::size_t p = model.paramCount();
 
-    CallbackData data{&model, &points};
+    gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
+    parameters.trs = settings.method == FitMethod::lm ? gsl_multifit_nlinear_trs_lm : gsl_multifit_nlinear_trs_lmaccel;
+
+    WeightedResiduals weightedResiduals(model, points.x, points.y, points.weight);
+    CallbackData data{&weightedResiduals, parameters.h_df};
     gsl_multifit_nlinear_fdf fdf{};
     fdf.f = residuals;
-    fdf.df = nullptr;   // forward-difference Jacobian
-    fdf.fvv = nullptr;  // uLM: the second directional derivative by differences too
+    fdf.df = jacobian;
+    fdf.fvv = nullptr;  // uLM: the second directional derivative by differences
     fdf.n = n;
     fdf.p = p;
     fdf.params = &data;
-
-    gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
-    parameters.trs = settings.method == FitMethod::lm ? gsl_multifit_nlinear_trs_lm : gsl_multifit_nlinear_trs_lmaccel;
     Workspace w(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, p));
 
     const std::vector<double> start = model.params();
     Vector x(gsl_vector_alloc(p));
     std::ranges::copy(start, x->data);
-    gsl_vector_const_view weights = gsl_vector_const_view_array(points.weight.data(), n);
 
     FitOutcome outcome;
-    if (gsl_multifit_nlinear_winit(x.get(), &weights.vector, &fdf, w.get()) != GSL_SUCCESS) {
+    if (gsl_multifit_nlinear_init(x.get(), &fdf, w.get()) != GSL_SUCCESS) {
         outcome.end = FitEnd::modelNotFinite;
         return outcome;
     }
