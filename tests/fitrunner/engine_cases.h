@@ -31,7 +31,10 @@ std::string syntheticData(const SyntheticFit& fit);
 struct ConfigOptions {
     std::string maxIter = "200";
     std::string epsAbs = "0";
-    std::string epsRel = "1e-9";
+    // A step tolerance the noiseless fits reach whatever BLAS rounds GSL's
+    // sums: below it, χ² of exact data is rounding alone, and the accelerated
+    // method stops at steps of about 1e-9.
+    std::string epsRel = "1e-8";
     std::string weights = "dataWeights:\tnone\r\n";
     std::string dataMin = "1";
     std::string dataMax = "6";
