@@ -58,6 +58,23 @@ std::string syntheticConfig(const ConfigOptions& options)
            options.baselineFitMask + "\r\ncmnPrmMask:\t0\r\na:\t0.7\r\nb:\t" + options.baselineRadius + "\r\n";
 }
 
+SyntheticFit noisyFit()
+{
+    SyntheticFit fit;
+    fit.noise = 0.05;
+    return fit;
+}
+
+// The noise flattens χ² along the baseline's slope: its minimum is fixed to
+// about 4e-7 relative (the Gauss–Newton step there), and a tighter step
+// tolerance is met by the chance of the last roundings only.
+ConfigOptions noisyFitOptions()
+{
+    ConfigOptions options;
+    options.epsRel = "1e-6";
+    return options;
+}
+
 std::filesystem::path freshFolder(const std::string& name)
 {
     const auto folder = std::filesystem::path(::testing::TempDir()) / ("fitrunner_" + name);

@@ -46,6 +46,12 @@ struct ConfigOptions {
 // The configuration: start values off the truth by a few per cent.
 std::string syntheticConfig(const ConfigOptions& options = {});
 
+// The noisy fit that the engine's tests and the comparison with scipy's
+// curve_fit both make: noise of 0.05 (seed 42) and the step tolerance its
+// data determine.
+SyntheticFit noisyFit();
+ConfigOptions noisyFitOptions();
+
 // A folder of its own under the test's temporary folder.
 std::filesystem::path freshFolder(const std::string& name);
 void writeFile(const std::filesystem::path& path, const std::string& text);

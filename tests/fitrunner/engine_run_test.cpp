@@ -62,13 +62,8 @@ TEST(EngineRun, NoiselessPeaksOnSphereBaselineAreFoundExactly)
 
 TEST(EngineRun, NoisyFitLiesWithinFourStandardErrorsAndBothMethodsAgree)
 {
-    SyntheticFit fit;
-    fit.noise = 0.05;
-    // The noise flattens χ² along the baseline's slope: its minimum is fixed
-    // to about 4e-7 relative (the Gauss–Newton step there), and a tighter
-    // step tolerance is met by the chance of the last roundings only.
-    ConfigOptions options;
-    options.epsRel = "1e-6";
+    const SyntheticFit fit = testing::noisyFit();
+    const ConfigOptions options = testing::noisyFitOptions();
     const auto lm = fitSynthetic("noisy_lm", fit, FitMethod::lm, options);
     const auto ulm = fitSynthetic("noisy_ulm", fit, FitMethod::lmAccelerated, options);
     ASSERT_EQ(lm.code, 0) << lm.message;
