@@ -52,6 +52,23 @@ std::string syntheticConfig(const ConfigOptions& options = {});
 SyntheticFit noisyFit();
 ConfigOptions noisyFitOptions();
 
+// A fit with a scale released on every peak: count constant-area peaks
+// ("gaussianCA", cut off beyond u = 15) over x = 1 … 6, each with its own
+// scale, sharing the position factor and the width, on the sphere baseline.
+struct ReleasedPeaks {
+    std::size_t count = 70;
+    double scale = 1.0;  // of every peak
+    double positionFactor = 1.0;
+    double width = 0.05;
+    double slope = 0.8;
+    double radius = 8.0;
+};
+std::string releasedPeaksConfig(const ReleasedPeaks& peaks);
+
+// The model of a configuration at points evenly spaced from its dataMin to
+// its dataMax.
+std::string modelData(const std::string& config, std::size_t points);
+
 // A folder of its own under the test's temporary folder.
 std::filesystem::path freshFolder(const std::string& name);
 void writeFile(const std::filesystem::path& path, const std::string& text);
