@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
+#include "histogram/bin_edges.h"
 #include "histogram/binning.h"
 #include "histogram/lane_run.h"
+#include "histogram/square_kernel.h"
 
 namespace grainex {
 namespace {
@@ -50,11 +53,13 @@ struct RowScratch {
 
 // The histograms of one lane: one slice per target, two sink slots at the end
 // of each. One-bin counts are integers, flushed into 64-bit totals before a
-// 32-bit count could overflow.
+// 32-bit count could overflow. One-bin indices come from the squared bin
+// edges where the run has them, else from the double-precision square root.
 class PdhLane {
 public:
-    PdhLane(const PairCoordinates& coords, std::size_t targets, const PairBinning& binning)
-        : coords_(coords), invWidth_(1.0 / binning.binWidth), binCount_(binning.binCount),
+    PdhLane(const PairCoordinates& coords, std::size_t targets, const PairBinning& binning,
+            const SquaredBinEdges* edges)
+        : coords_(coords), edges_(edges), invWidth_(1.0 / binning.binWidth), binCount_(binning.binCount),
           stride_(std::size_t(binning.binCount) + 2), oneBinMode_(binning.oneBinMode)
     {
         if (oneBinMode_) {
@@ -78,8 +83,12 @@ public:
         const std::uint64_t n = c1 - c0;
         if (oneBinMode_) {
             std::uint32_t* counts = counts_.data() + target * stride_;
-            oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i], invWidth_,
-                          binCount_, scratch_.index);
+            if (edges_)
+                oneBinIndicesBySquares(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i],
+                                       *edges_, scratch_.index);
+            else
+                oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i], invWidth_,
+                              binCount_, scratch_.index);
             for (std::uint64_t j = 0; j < n; ++j)
                 ++counts[scratch_.index[j]];
             return;
@@ -130,6 +139,7 @@ private:
     }
 
     const PairCoordinates& coords_;
+    const SquaredBinEdges* edges_;
     double invWidth_;
     std::uint32_t binCount_;
     std::size_t stride_;
@@ -140,6 +150,15 @@ private:
     std::uint64_t pending_ = 0;
     RowScratch scratch_;
 };
+
+// The squared bin edges of a one-bin run on a processor with the 16-lane
+// kernel, for a grid they can settle.
+std::optional<SquaredBinEdges> squareEdgesFor(const PairBinning& binning)
+{
+    if (!binning.oneBinMode || !squareKernelAvailable())
+        return std::nullopt;
+    return SquaredBinEdges::of(1.0 / binning.binWidth, binning.binCount);
+}
 
 }  // namespace
 
@@ -172,7 +191,8 @@ std::size_t laneCount(std::size_t bytesPerLane, std::size_t items)
 std::size_t binPairsMemory(std::size_t targets, const PairBinning& binning)
 {
     const std::size_t bytes = PdhLane::bytes(targets, binning);
-    return lanes::laneCount(bytes, SIZE_MAX) * bytes;
+    const std::size_t edges = binning.oneBinMode ? (std::size_t(binning.binCount) + 1) * sizeof(double) : 0;
+    return lanes::laneCount(bytes, SIZE_MAX) * bytes + edges;
 }
 
 std::uint64_t pairCount(const PairBlock& block)
@@ -218,10 +238,12 @@ PairCoordinates PairCoordinates::of(const NodeList& nodes)
 LoopEnd binPairs(const PairCoordinates& coords, std::span<const PairBlock> blocks, const PairBinning& binning,
                  std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host, unsigned threads)
 {
+    const std::optional<SquaredBinEdges> edges = squareEdgesFor(binning);
     std::vector<std::unique_ptr<PdhLane>> lanes;
     const LoopEnd end = lanes::runLanes(
         blocks, PdhLane::bytes(histograms.size(), binning),
-        [&] { return std::make_unique<PdhLane>(coords, histograms.size(), binning); }, lanes, scale, host, threads);
+        [&] { return std::make_unique<PdhLane>(coords, histograms.size(), binning, edges ? &*edges : nullptr); }, lanes,
+        scale, host, threads);
     if (end != LoopEnd::Finished)
         return end;
     double dropped = 0;

@@ -1,0 +1,110 @@
+#include "histogram/square_kernel.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GRAINEX_SQUARE_KERNEL 1
+#endif
+
+namespace grainex {
+
+#ifdef GRAINEX_SQUARE_KERNEL
+
+namespace {
+
+#define GRAINEX_AVX512 __attribute__((target("avx512f,avx512dq")))
+
+// Pairs per block: the vectors whose estimate was not settled are fixed at the
+// end of each block.
+constexpr std::uint64_t kLanes = 16, kBlockVectors = 16;
+
+struct Row {
+    const double *x, *y, *z;
+    double xi, yi, zi;
+
+    // The squared distance to atom j, summed as the double-precision rule
+    // sums it.
+    double square(std::uint64_t j) const
+    {
+        const double dx = x[j] - xi, dy = y[j] - yi, dz = z[j] - zi;
+        return (dx * dx + dy * dy) + dz * dz;
+    }
+};
+
+GRAINEX_AVX512 inline __m512d squares(const Row& row, std::uint64_t j)
+{
+    const __m512d dx = _mm512_sub_pd(_mm512_loadu_pd(row.x + j), _mm512_set1_pd(row.xi));
+    const __m512d dy = _mm512_sub_pd(_mm512_loadu_pd(row.y + j), _mm512_set1_pd(row.yi));
+    const __m512d dz = _mm512_sub_pd(_mm512_loadu_pd(row.z + j), _mm512_set1_pd(row.zi));
+    return _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy)), _mm512_mul_pd(dz, dz));
+}
+
+// The bins of 16 pairs from their high estimates; the returned mask marks the
+// pairs whose estimate lies too close above a grid point to be sure.
+GRAINEX_AVX512 inline __mmask16 estimateBins(const Row& row, std::uint64_t j, const SquaredBinEdges& edges,
+                                             std::uint32_t* out)
+{
+    const __m256 low = _mm512_cvtpd_ps(squares(row, j)), high = _mm512_cvtpd_ps(squares(row, j + 8));
+    const __m512 d2 = _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
+    const __m512 r = _mm512_mul_ps(_mm512_sqrt_ps(d2), _mm512_set1_ps(edges.upperScale()));
+    const __m512i bin = _mm512_min_epu32(_mm512_cvttps_epi32(r), _mm512_set1_epi32(int(edges.binCount())));
+    _mm512_storeu_si512(out + j, bin);
+    // r − trunc(r); a NaN or an estimate past 2²³ counts as unsettled too.
+    constexpr int kTruncate = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+    const __m512 fraction = _mm512_reduce_ps(r, kTruncate);
+    return _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(edges.settledFraction()), _CMP_NGE_UQ);
+}
+
+GRAINEX_AVX512 void binBlocks(const Row& row, std::uint64_t vectors, const SquaredBinEdges& edges, std::uint32_t* out)
+{
+    std::uint16_t unsettled[kBlockVectors];
+    for (std::uint64_t v0 = 0; v0 < vectors; v0 += kBlockVectors) {
+        const std::uint64_t count = vectors - v0 < kBlockVectors ? vectors - v0 : kBlockVectors;
+        std::uint16_t any = 0;
+        for (std::uint64_t v = 0; v < count; ++v) {
+            unsettled[v] = estimateBins(row, (v0 + v) * kLanes, edges, out);
+            any |= unsettled[v];
+        }
+        if (!any)
+            continue;
+        for (std::uint64_t v = 0; v < count; ++v) {
+            for (unsigned mask = unsettled[v]; mask; mask &= mask - 1) {
+                const std::uint64_t j = (v0 + v) * kLanes + unsigned(__builtin_ctz(mask));
+                out[j] = edges.binOfSquare(row.square(j));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool squareKernelAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    return available;
+}
+
+void oneBinIndicesBySquares(const double* x, const double* y, const double* z, std::uint64_t n, double xi, double yi,
+                            double zi, const SquaredBinEdges& edges, std::uint32_t* out)
+{
+    const Row row{x, y, z, xi, yi, zi};
+    const std::uint64_t vectors = n / kLanes;
+    binBlocks(row, vectors, edges, out);
+    for (std::uint64_t j = vectors * kLanes; j < n; ++j)
+        out[j] = edges.binOfSquare(row.square(j));
+}
+
+#else
+
+bool squareKernelAvailable()
+{
+    return false;
+}
+
+void oneBinIndicesBySquares(const double*, const double*, const double*, std::uint64_t, double, double, double,
+                            const SquaredBinEdges&, std::uint32_t*)
+{
+}
+
+#endif
+
+}  // namespace grainex
