@@ -11,9 +11,7 @@ namespace {
 constexpr std::uint32_t kMaxBins = (std::uint32_t(1) << 19) - 1;
 constexpr double kMinInvWidth = 0x1p-40, kMaxInvWidth = 0x1p40;
 // The estimate's margin above the double x, relative.
-constexpr double kUpperMargin = 0x1p-21;
-// The estimate exceeds x by less than x × 2⁻²⁰.
-constexpr double kExcess = 0x1p-20;
+constexpr double kUpperMargin = 0x1p-22;
 
 // The smallest double d² whose one-bin index is at least k (k ≥ 1): from
 // (k·w)², which lies within a few ulps of it, step by one double down while
@@ -42,7 +40,7 @@ std::optional<SquaredBinEdges> SquaredBinEdges::of(double invWidth, std::uint32_
 
 SquaredBinEdges::SquaredBinEdges(double invWidth, std::uint32_t binCount)
     : binCount_(binCount), upperScale_(static_cast<float>(invWidth * (1 + kUpperMargin))),
-      settledFraction_(static_cast<float>((binCount + 1.0) * kExcess)), edges_(std::size_t(binCount) + 1, 0.0)
+      edges_(std::size_t(binCount) + 1, 0.0)
 {
     for (std::uint32_t k = 1; k <= binCount; ++k)
         edges_[k] = smallestSquareReaching(k, invWidth);

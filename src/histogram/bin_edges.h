@@ -9,12 +9,12 @@
 // at least k. Comparing d² with that edge gives the very bin of the double
 // rule for every d², including distances on a bin edge or one ulp beside it.
 //
-// The estimate is taken slightly high, r = sqrt_f(d²) × (1 + 2⁻²¹)/w in single
+// The estimate is taken slightly high, r = sqrt_f(d²) × (1 + 2⁻²²)/w in single
 // precision. Its three single-precision roundings (d² to float, the square
 // root, the product) and the rounding of the scale stay below 3.5 × 2⁻²⁴
 // relative, so r never falls below the double x and exceeds it by less than
-// 12 × 2⁻²⁴·x < 2⁻²⁰·x. Hence trunc(r) is the bin or the next one; and when
-// the fraction of r is at least (binCount + 1) × 2⁻²⁰ it is the bin itself.
+// 7.5 × 2⁻²⁴·x < 2⁻²¹·r. Hence trunc(r) is the bin or the next one; and when
+// the fraction of r is at least 2⁻²¹·r, it is the bin itself.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,11 +38,13 @@ public:
         return above - (d2 < edges_[above]);
     }
 
+    // r exceeds the double x by less than this share of r: a fraction of r
+    // below it may belong to the bin below trunc(r).
+    static constexpr float kExcessShare = 0x1p-21f;
+
     std::uint32_t binCount() const { return binCount_; }
-    // (1 + 2⁻²¹)/w in single precision: the high estimate r = sqrt_f(d²) × this.
+    // (1 + 2⁻²²)/w in single precision: the high estimate r = sqrt_f(d²) × this.
     float upperScale() const { return upperScale_; }
-    // A fraction of r below this may belong to the bin below trunc(r).
-    float settledFraction() const { return settledFraction_; }
     // edges()[k] for k = 0 … binCount.
     const double* edges() const { return edges_.data(); }
 
@@ -51,7 +53,6 @@ private:
 
     std::uint32_t binCount_;
     float upperScale_;
-    float settledFraction_;
     std::vector<double> edges_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "histogram/bin_edges.h"
 #include "histogram/binning.h"
+#include "histogram/count_copies.h"
 #include "histogram/lane_run.h"
 #include "histogram/square_kernel.h"
 
@@ -52,9 +53,10 @@ struct RowScratch {
 };
 
 // The histograms of one lane: one slice per target, two sink slots at the end
-// of each. One-bin counts are integers, flushed into 64-bit totals before a
-// 32-bit count could overflow. One-bin indices come from the squared bin
-// edges where the run has them, else from the double-precision square root.
+// of each. One-bin counts are integers, in interleaved copies, flushed into
+// 64-bit totals before a 32-bit count could overflow. One-bin indices come
+// from the squared bin edges where the run has them, else from the
+// double-precision square root.
 class PdhLane {
 public:
     PdhLane(const PairCoordinates& coords, std::size_t targets, const PairBinning& binning,
@@ -63,7 +65,7 @@ public:
           stride_(std::size_t(binning.binCount) + 2), oneBinMode_(binning.oneBinMode)
     {
         if (oneBinMode_) {
-            counts_.assign(targets * stride_, 0);
+            counts_.assign(targets * CountCopies::kCopies * stride_, 0);
             totals_.assign(targets * stride_, 0);
         } else {
             shares_.assign(targets * stride_, 0.0);
@@ -72,9 +74,10 @@ public:
 
     static std::size_t bytes(std::size_t targets, const PairBinning& binning)
     {
-        return sizeof(RowScratch) +
-               targets * (std::size_t(binning.binCount) + 2) *
-                   (binning.oneBinMode ? sizeof(std::uint32_t) + sizeof(std::uint64_t) : sizeof(double));
+        return sizeof(RowScratch) + targets * (std::size_t(binning.binCount) + 2) *
+                                        (binning.oneBinMode
+                                             ? CountCopies::kCopies * sizeof(std::uint32_t) + sizeof(std::uint64_t)
+                                             : sizeof(double));
     }
 
     void binRow(std::uint64_t i, std::uint64_t c0, std::uint64_t c1, std::size_t target)
@@ -82,15 +85,15 @@ public:
         const PairCoordinates& c = coords_;
         const std::uint64_t n = c1 - c0;
         if (oneBinMode_) {
-            std::uint32_t* counts = counts_.data() + target * stride_;
-            if (edges_)
-                oneBinIndicesBySquares(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i],
-                                       *edges_, scratch_.index);
-            else
-                oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i], invWidth_,
-                              binCount_, scratch_.index);
-            for (std::uint64_t j = 0; j < n; ++j)
-                ++counts[scratch_.index[j]];
+            const CountCopies counts{counts_.data() + target * CountCopies::kCopies * stride_, stride_};
+            if (edges_) {
+                countOneBinsBySquares(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i],
+                                      *edges_, counts);
+                return;
+            }
+            oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i], invWidth_,
+                          binCount_, scratch_.index);
+            counts.add(scratch_.index, n);
             return;
         }
         double* shares = shares_.data() + target * stride_;
@@ -131,9 +134,14 @@ private:
     double value(std::size_t slot) const { return oneBinMode_ ? static_cast<double>(totals_[slot]) : shares_[slot]; }
     void flush()
     {
-        for (std::size_t s = 0; s < counts_.size(); ++s) {
-            totals_[s] += counts_[s];
-            counts_[s] = 0;
+        // Copy c of target t lies at (t × copies + c) × stride.
+        for (std::size_t copy = 0; copy < counts_.size() / stride_; ++copy) {
+            std::uint64_t* total = totals_.data() + copy / CountCopies::kCopies * stride_;
+            std::uint32_t* count = counts_.data() + copy * stride_;
+            for (std::size_t k = 0; k < stride_; ++k) {
+                total[k] += count[k];
+                count[k] = 0;
+            }
         }
         pending_ = 0;
     }
