@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
-#include "histogram/bin_edges.h"
+#include "histogram/bin_copies.h"
 #include "histogram/binning.h"
-#include "histogram/count_copies.h"
 #include "histogram/lane_run.h"
-#include "histogram/square_kernel.h"
 
 namespace grainex {
 namespace {
@@ -53,19 +50,16 @@ struct RowScratch {
 };
 
 // The histograms of one lane: one slice per target, two sink slots at the end
-// of each. One-bin counts are integers, in interleaved copies, flushed into
-// 64-bit totals before a 32-bit count could overflow. One-bin indices come
-// from the squared bin edges where the run has them, else from the
-// double-precision square root.
+// of each. One-bin counts are integers, kept in copies of the slices and
+// flushed into 64-bit totals before a 32-bit count could overflow.
 class PdhLane {
 public:
-    PdhLane(const PairCoordinates& coords, std::size_t targets, const PairBinning& binning,
-            const SquaredBinEdges* edges)
-        : coords_(coords), edges_(edges), invWidth_(1.0 / binning.binWidth), binCount_(binning.binCount),
-          stride_(std::size_t(binning.binCount) + 2), oneBinMode_(binning.oneBinMode)
+    PdhLane(const PairCoordinates& coords, std::size_t targets, const PairBinning& binning)
+        : coords_(coords), invWidth_(1.0 / binning.binWidth), binCount_(binning.binCount),
+          stride_(std::size_t(binning.binCount) + 2), copies_(countCopiesFor(stride_)), oneBinMode_(binning.oneBinMode)
     {
         if (oneBinMode_) {
-            counts_.assign(targets * CountCopies::kCopies * stride_, 0);
+            counts_.assign(targets * copies_ * stride_, 0);
             totals_.assign(targets * stride_, 0);
         } else {
             shares_.assign(targets * stride_, 0.0);
@@ -74,10 +68,10 @@ public:
 
     static std::size_t bytes(std::size_t targets, const PairBinning& binning)
     {
-        return sizeof(RowScratch) + targets * (std::size_t(binning.binCount) + 2) *
-                                        (binning.oneBinMode
-                                             ? CountCopies::kCopies * sizeof(std::uint32_t) + sizeof(std::uint64_t)
-                                             : sizeof(double));
+        const std::size_t slots = std::size_t(binning.binCount) + 2;
+        const std::size_t perSlot =
+            binning.oneBinMode ? countCopiesFor(slots) * sizeof(std::uint32_t) + sizeof(std::uint64_t) : sizeof(double);
+        return sizeof(RowScratch) + targets * slots * perSlot;
     }
 
     void binRow(std::uint64_t i, std::uint64_t c0, std::uint64_t c1, std::size_t target)
@@ -85,15 +79,11 @@ public:
         const PairCoordinates& c = coords_;
         const std::uint64_t n = c1 - c0;
         if (oneBinMode_) {
-            const CountCopies counts{counts_.data() + target * CountCopies::kCopies * stride_, stride_};
-            if (edges_) {
-                countOneBinsBySquares(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i],
-                                      *edges_, counts);
-                return;
-            }
             oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i], invWidth_,
                           binCount_, scratch_.index);
-            counts.add(scratch_.index, n);
+            const std::uint32_t* index = scratch_.index;
+            addInCopies(counts_.data() + target * copies_ * stride_, copies_, stride_, n,
+                        [&](std::uint32_t* counts, std::uint64_t j) { ++counts[index[j]]; });
             return;
         }
         double* shares = shares_.data() + target * stride_;
@@ -131,12 +121,17 @@ public:
     }
 
 private:
+    // One-bin counts stay in several copies while they fit in the first-level
+    // cache together.
+    static std::size_t countCopiesFor(std::size_t slots) { return binCopiesFor(slots, sizeof(std::uint32_t)); }
+
     double value(std::size_t slot) const { return oneBinMode_ ? static_cast<double>(totals_[slot]) : shares_[slot]; }
+
     void flush()
     {
         // Copy c of target t lies at (t × copies + c) × stride.
         for (std::size_t copy = 0; copy < counts_.size() / stride_; ++copy) {
-            std::uint64_t* total = totals_.data() + copy / CountCopies::kCopies * stride_;
+            std::uint64_t* total = totals_.data() + copy / copies_ * stride_;
             std::uint32_t* count = counts_.data() + copy * stride_;
             for (std::size_t k = 0; k < stride_; ++k) {
                 total[k] += count[k];
@@ -147,10 +142,9 @@ private:
     }
 
     const PairCoordinates& coords_;
-    const SquaredBinEdges* edges_;
     double invWidth_;
     std::uint32_t binCount_;
-    std::size_t stride_;
+    std::size_t stride_, copies_;
     bool oneBinMode_;
     std::vector<std::uint32_t> counts_;
     std::vector<std::uint64_t> totals_;
@@ -158,15 +152,6 @@ private:
     std::uint64_t pending_ = 0;
     RowScratch scratch_;
 };
-
-// The squared bin edges of a one-bin run on a processor with the 16-lane
-// kernel, for a grid they can settle.
-std::optional<SquaredBinEdges> squareEdgesFor(const PairBinning& binning)
-{
-    if (!binning.oneBinMode || !squareKernelAvailable())
-        return std::nullopt;
-    return SquaredBinEdges::of(1.0 / binning.binWidth, binning.binCount);
-}
 
 }  // namespace
 
@@ -199,8 +184,7 @@ std::size_t laneCount(std::size_t bytesPerLane, std::size_t items)
 std::size_t binPairsMemory(std::size_t targets, const PairBinning& binning)
 {
     const std::size_t bytes = PdhLane::bytes(targets, binning);
-    const std::size_t edges = binning.oneBinMode ? (std::size_t(binning.binCount) + 1) * sizeof(double) : 0;
-    return lanes::laneCount(bytes, SIZE_MAX) * bytes + edges;
+    return lanes::laneCount(bytes, SIZE_MAX) * bytes;
 }
 
 std::uint64_t pairCount(const PairBlock& block)
@@ -246,12 +230,10 @@ PairCoordinates PairCoordinates::of(const NodeList& nodes)
 LoopEnd binPairs(const PairCoordinates& coords, std::span<const PairBlock> blocks, const PairBinning& binning,
                  std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host, unsigned threads)
 {
-    const std::optional<SquaredBinEdges> edges = squareEdgesFor(binning);
     std::vector<std::unique_ptr<PdhLane>> lanes;
     const LoopEnd end = lanes::runLanes(
         blocks, PdhLane::bytes(histograms.size(), binning),
-        [&] { return std::make_unique<PdhLane>(coords, histograms.size(), binning, edges ? &*edges : nullptr); }, lanes,
-        scale, host, threads);
+        [&] { return std::make_unique<PdhLane>(coords, histograms.size(), binning); }, lanes, scale, host, threads);
     if (end != LoopEnd::Finished)
         return end;
     double dropped = 0;

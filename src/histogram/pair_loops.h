@@ -47,8 +47,7 @@ struct PairBinning {
     std::uint32_t binCount;
 };
 
-// Bytes the lanes of binPairs and its table of bin edges take at most for that
-// many histograms.
+// Bytes the lanes of binPairs take at most for that many histograms.
 std::size_t binPairsMemory(std::size_t targets, const PairBinning& binning);
 
 // Adds every pair distance of the blocks to histograms[block.target] (each

@@ -95,7 +95,8 @@ TEST(Pdh, ProgressScale)
 
 // The parallel loops give the one-bin histogram bit for bit, and the two-bin
 // one within rounding, on a grain whose atoms were shaken off the lattice, for
-// the default width and for widths binary does not hold.
+// the default width, for widths binary does not hold, and for a grid too long
+// for the lanes to keep their one-bin counts in several copies.
 TEST(Pdh, ParallelLoopsMatchTheSequentialBinning)
 {
     Workbench wb = builtWorkbench({.a = "3.61", .radius = "14"});
@@ -111,7 +112,8 @@ TEST(Pdh, ParallelLoopsMatchTheSequentialBinning)
     const struct {
         double width;
         bool oneBin;
-    } runs[] = {{0.0625, true}, {0.0625, false}, {0.1, true}, {0.0173, true}, {1.0 / 3.0, true}};
+    } runs[] = {{0.0625, true},    {0.0625, false}, {0.1, true},   {0.0173, true},
+                {1.0 / 3.0, true}, {0.001, true},   {0.001, false}};
     for (const auto& [w, oneBin] : runs) {
         RecordingHost host;
         ASSERT_TRUE(wb.runPdh({w, oneBin}, host));
@@ -182,26 +184,17 @@ TEST(Pdh, PairLoopsDropDistancesBeyondTheHistogram)
 // Atoms on the x axis at grid points k·w and one double beside them on both
 // sides, an atom at the origin and one off the axis: many distances lie on a
 // bin edge or one ulp beside it. The pair loops give the binning object's
-// one-bin histogram bit for bit, for widths binary holds and odd ones; the
-// last grid, too fine for the squared bin edges, takes the double-precision
-// square root.
+// one-bin histogram bit for bit, for widths binary holds and odd ones.
 TEST(Pdh, OneBinLoopsKeepTheBinOfDistancesOnAndBesideTheEdges)
 {
-    const struct {
-        double width;
-        int points;
-        double farAtom;  // 0: none
-    } grids[] = {{0.0625, 41, 0}, {0.1, 41, 0}, {1.0 / 3.0, 41, 0}, {0.0173, 41, 0}, {0x1p-14, 15, 33.0}};
-    for (const auto& [w, points, farAtom] : grids) {
+    for (const double w : {0.0625, 0.1, 1.0 / 3.0, 0.0173, 0x1p-14}) {
         NodeList nodes(2);
         nodes[1].y = 0.75;
-        for (int m = 0; m < points; ++m) {
+        for (int m = 0; m < 41; ++m) {
             const double t = (1 + 37 * m) * w;
             for (const double x : {std::nextafter(t, 0.0), t, std::nextafter(t, 1e9)})
                 nodes.emplace_back().x = x;
         }
-        if (farAtom > 0)
-            nodes.emplace_back().x = farAtom;
         const double maxDist = modelDiameter(nodes);
         const StResPdh ref = sequentialPdh(nodes, w, true, maxDist);
         const std::uint32_t nbins = pdhBinCount(maxDist, w);
