@@ -10,8 +10,8 @@ namespace grainex {
 
 inline constexpr std::size_t kMaxBinCopies = 4;
 
-// The copies of a histogram of that many slots of that many bytes: as many as
-// stay together within 64 KB, at least one.
+// The copies of a histogram of that many slots of that many bytes: 4, 2 or 1,
+// as many as stay together within 64 KB, about the first-level cache.
 inline std::size_t binCopiesFor(std::size_t slots, std::size_t bytesPerSlot)
 {
     constexpr std::size_t kCachedBytes = std::size_t(64) << 10;
@@ -22,7 +22,7 @@ inline std::size_t binCopiesFor(std::size_t slots, std::size_t bytesPerSlot)
 }
 
 // Calls addPair(copy, j) for the pairs j = 0 … n − 1 of a row, copy being
-// the histogram pair j adds to; copy c starts at base + c × stride.
+// the histogram pair j adds to; copy c (of 1, 2 or 4) starts at base + c × stride.
 template <typename T, typename AddPair>
 inline void addInCopies(T* base, std::size_t copies, std::size_t stride, std::uint64_t n, AddPair addPair)
 {

@@ -121,8 +121,7 @@ public:
     }
 
 private:
-    // One-bin counts stay in several copies while they fit in the first-level
-    // cache together.
+    // One-bin counts are kept in as many copies as stay in the cache together.
     static std::size_t countCopiesFor(std::size_t slots) { return binCopiesFor(slots, sizeof(std::uint32_t)); }
 
     double value(std::size_t slot) const { return oneBinMode_ ? static_cast<double>(totals_[slot]) : shares_[slot]; }
