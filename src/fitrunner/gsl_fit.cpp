@@ -10,8 +10,22 @@
 
 #include "fitting/weighted_residuals.h"
 
+#ifdef GRAINEX_OPENBLAS
+extern "C" void openblas_set_num_threads(int threads);
+#endif
+
 namespace grainex {
 namespace {
+
+// OpenBLAS splits its sums over threads by their number, so the last bits of
+// a fit would depend on the cores of the machine. One thread gives every run
+// the same result.
+void useOneBlasThread()
+{
+#ifdef GRAINEX_OPENBLAS
+    openblas_set_num_threads(1);
+#endif
+}
 
 struct CallbackData {
     WeightedResiduals* residuals;
@@ -164,6 +178,7 @@ FitOutcome fitModel(FitModel& model, const FitPoints& points, const SolverSettin
 {
     // The solver's failures are its return codes, not an abort.
     gsl_set_error_handler_off();
+    useOneBlasThread();
     const std::size_t p = model.paramCount();
 
     WeightedResiduals weightedResiduals(model, points.x, points.y, points.weight);
