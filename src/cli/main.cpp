@@ -14,6 +14,7 @@
 #include "cli/fit_command.h"
 #include "cli/import_command.h"
 #include "cli/modify_command.h"
+#include "cli/pdf_command.h"
 #ifdef GRAINEX_PLOT_COMMAND
 #include "cli/plot_command.h"
 #endif
@@ -56,6 +57,7 @@ int run(int argc, char** argv)
 #ifdef GRAINEX_PLOT_COMMAND
     runners.push_back(addPlotCommand(app));
 #endif
+    runners.push_back(addPdfCommand(app));
     if (argc > 1 && !std::string(argv[1]).starts_with("-") && !isSubcommand(argv[1], runners)) {
         std::cerr << "ERROR: unknown subcommand '" << argv[1] << "'\n\n" << app.help();
         return kExitRefused;
