@@ -11,6 +11,7 @@
 #include "cli/convert_command.h"
 #include "cli/delta_command.h"
 #include "cli/exit_status.h"
+#include "cli/fit_command.h"
 #include "cli/import_command.h"
 #include "cli/modify_command.h"
 #include "cli/pdf_command.h"
@@ -52,6 +53,7 @@ int run(int argc, char** argv)
     app.require_subcommand(1);
     std::vector<CommandRunner> runners = {addBuildCommand(app), addModifyCommand(app),  addDeltaCommand(app),
                                           addCalcCommand(app),  addConvertCommand(app), addImportCommand(app)};
+    runners.push_back(addFitCommand(app));
 #ifdef GRAINEX_PLOT_COMMAND
     runners.push_back(addPlotCommand(app));
 #endif
