@@ -14,25 +14,16 @@ namespace grainex {
 // x = distance / w, held below 2^31 so that it converts to a bin index: a
 // distance beyond that many bins, an infinite one or one that is not a number
 // lands past the end of every histogram instead of converting undefined.
-inline constexpr double kBinPositionLimit = 2147483647.0;
 inline double binPosition(double distance, double invWidth)
 {
+    constexpr double kLimit = 2147483647.0;
     const double x = distance * invWidth;
-    return x < kBinPositionLimit ? x : kBinPositionLimit;
+    return x < kLimit ? x : kLimit;
 }
 
 inline std::uint32_t oneBinIndex(double distance, double invWidth)
 {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(binPosition(distance, invWidth)));
-}
-
-// The one-bin slot of a pair whose coordinates differ by dx, dy, dz: its bin,
-// or binCount (the sink) for a distance beyond the histogram, infinite or not
-// a number. The squares are summed as nodesDist sums them.
-inline std::uint32_t oneBinSlot(double dx, double dy, double dz, double invWidth, std::uint32_t binCount)
-{
-    const std::uint32_t k = oneBinIndex(__builtin_sqrt((dx * dx + dy * dy) + dz * dz), invWidth);
-    return k < binCount ? k : binCount;
 }
 
 struct TwoBinShare {

@@ -200,8 +200,8 @@ std::optional<DeltaJob> startDelta(const GrainModel& model, double binWidth, boo
     if (!binsFitInMemory(nbins, deltaMemory(nbins, ideal.size()), diameter, binWidth, host))
         return std::nullopt;
     DeltaJob job;
-    job.ideal = PairCoordinates::doublesOf(ideal);
-    job.modified = PairCoordinates::doublesOf(modified);
+    job.ideal = PairCoordinates::of(ideal);
+    job.modified = PairCoordinates::of(modified);
     job.elemA = ideal.front().elemIndex;
     job.elemB = ideal.back().elemIndex;
     job.binWidth = binWidth;

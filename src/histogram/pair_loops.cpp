@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "histogram/bin_copies.h"
 #include "histogram/binning.h"
 #include "histogram/lane_run.h"
-#include "histogram/one_bin_estimate.h"
 
 namespace grainex {
 namespace {
@@ -21,8 +19,11 @@ void oneBinIndices(const double* __restrict x, const double* __restrict y, const
                    double xi, double yi, double zi, double invWidth, std::uint32_t binCount,
                    std::uint32_t* __restrict out)
 {
-    for (std::uint64_t j = 0; j < n; ++j)
-        out[j] = oneBinSlot(x[j] - xi, y[j] - yi, z[j] - zi, invWidth, binCount);
+    for (std::uint64_t j = 0; j < n; ++j) {
+        const double dx = x[j] - xi, dy = y[j] - yi, dz = z[j] - zi;
+        const std::uint32_t k = oneBinIndex(__builtin_sqrt((dx * dx + dy * dy) + dz * dz), invWidth);
+        out[j] = k < binCount ? k : binCount;
+    }
 }
 
 // Two-bin shares: lower grid point and the fraction for the upper one. A pair
@@ -50,15 +51,12 @@ struct RowScratch {
 
 // The histograms of one lane: one slice per target, two sink slots at the end
 // of each. One-bin counts are integers, kept in copies of the slices and
-// flushed into 64-bit totals before a 32-bit count could overflow. One-bin
-// slots come from the single-precision estimate where the processor and the
-// snapshot allow it, else from the double-precision square root.
+// flushed into 64-bit totals before a 32-bit count could overflow.
 class PdhLane {
 public:
     PdhLane(const PairCoordinates& coords, std::size_t targets, const PairBinning& binning)
         : coords_(coords), invWidth_(1.0 / binning.binWidth), binCount_(binning.binCount),
-          stride_(std::size_t(binning.binCount) + 2), copies_(countCopiesFor(stride_)), oneBinMode_(binning.oneBinMode),
-          estimate_(oneBinMode_ ? OneBinEstimate::of(coords, invWidth_, binCount_) : std::nullopt)
+          stride_(std::size_t(binning.binCount) + 2), copies_(countCopiesFor(stride_)), oneBinMode_(binning.oneBinMode)
     {
         if (oneBinMode_) {
             counts_.assign(targets * copies_ * stride_, 0);
@@ -81,11 +79,8 @@ public:
         const PairCoordinates& c = coords_;
         const std::uint64_t n = c1 - c0;
         if (oneBinMode_) {
-            if (estimate_)
-                estimate_->slots(i, c0, n, scratch_.index);
-            else
-                oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i], invWidth_,
-                              binCount_, scratch_.index);
+            oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i], invWidth_,
+                          binCount_, scratch_.index);
             const std::uint32_t* index = scratch_.index;
             addInCopies(counts_.data() + target * copies_ * stride_, copies_, stride_, n,
                         [&](std::uint32_t* counts, std::uint64_t j) { ++counts[index[j]]; });
@@ -150,7 +145,6 @@ private:
     std::uint32_t binCount_;
     std::size_t stride_, copies_;
     bool oneBinMode_;
-    std::optional<OneBinEstimate> estimate_;
     std::vector<std::uint32_t> counts_;
     std::vector<std::uint64_t> totals_;
     std::vector<double> shares_;
@@ -219,21 +213,6 @@ PairProgressScale pairProgressScale(std::uint64_t atoms)
 }
 
 PairCoordinates PairCoordinates::of(const NodeList& nodes)
-{
-    PairCoordinates c = doublesOf(nodes);
-    c.roundToSingles();
-    return c;
-}
-
-void PairCoordinates::roundToSingles()
-{
-    const auto round = [](const std::vector<double>& v) { return std::vector<float>(v.begin(), v.end()); };
-    xs = round(x);
-    ys = round(y);
-    zs = round(z);
-}
-
-PairCoordinates PairCoordinates::doublesOf(const NodeList& nodes)
 {
     PairCoordinates c;
     c.x.reserve(nodes.size());

@@ -18,17 +18,7 @@ namespace grainex {
 // model may change while it bins, and the loops read three flat arrays.
 struct PairCoordinates {
     std::vector<double> x, y, z;
-    // x, y, z rounded to single precision, from which the one-bin loops
-    // estimate the bins; empty in a snapshot taken without them.
-    std::vector<float> xs, ys, zs;
-
-    // The positions with their single-precision copies.
     static PairCoordinates of(const NodeList& nodes);
-    // The positions alone, for loops that need every distance in double
-    // precision.
-    static PairCoordinates doublesOf(const NodeList& nodes);
-    // Fills xs, ys, zs from x, y, z.
-    void roundToSingles();
     std::uint64_t size() const { return x.size(); }
 };
 

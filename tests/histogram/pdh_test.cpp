@@ -166,8 +166,7 @@ TEST(Pdh, PairLoopsDropDistancesBeyondTheHistogram)
     // The two-bin share of 9.5 Å would reach the grid point 10 Å.
     const std::vector<double> oneBin = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, twoBin = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
     for (const auto& x : {finite, withNonFinite}) {
-        PairCoordinates coords{x, std::vector<double>(x.size(), 0.0), std::vector<double>(x.size(), 0.0), {}, {}, {}};
-        coords.roundToSingles();
+        const PairCoordinates coords{x, std::vector<double>(x.size(), 0.0), std::vector<double>(x.size(), 0.0)};
         const PairBlock blocks[] = {{0, x.size(), 0, x.size(), true, 0}, {0, 0, 0, 0, false, 1}};
         for (const bool mode : {true, false}) {
             std::vector<double> first(nbins, 0.0), second(nbins, 0.0);
