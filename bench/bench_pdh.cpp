@@ -1,5 +1,7 @@
 // Pairs per second of the pair distance histogram, of δ(r) and of the RDH:
 //   build/bin/bench_pdh --benchmark_counters_tabular=true
+// The Cu spheres also report the CPU time of all threads ("CPU"): on a
+// loaded machine pairs / CPU time × cores estimates the rate of an idle one.
 // δ(r) and the RDH beside the one-bin PDH of the same grain:
 //   build/bin/bench_pdh --benchmark_filter='R:66/mode:1|Delta|Rdh'
 #include <benchmark/benchmark.h>
@@ -41,6 +43,7 @@ BENCHMARK(BM_PdhCuSphere)
     ->ArgNames({"R", "mode"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->MinTime(2.0);
 
 // A ZnS zinc-blende sphere (a = 5.41 Å) of about 50 000 atoms.

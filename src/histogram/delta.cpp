@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/calc_run.h"
+#include "histogram/bin_copies.h"
 #include "histogram/binning.h"
 #include "histogram/lane_run.h"
 #include "histogram/pdh.h"
@@ -61,9 +62,8 @@ struct BinSums {
     double ideal = 0, change = 0;
 };
 
-// The sums of one lane. Even and odd columns add to copies of their own,
-// summed at the end: neighbouring atoms often share a bin, and one copy
-// would make each addition wait for the one before.
+// The sums of one lane, in copies (bin_copies.h): even and odd columns add to
+// copies of their own, summed at the end.
 class DeltaLane {
 public:
     explicit DeltaLane(const DeltaJob& job)
@@ -89,14 +89,11 @@ public:
                         scratch_.index, scratch_.ideal, scratch_.change);
         if (largest >= nbins_)
             beyond_ = std::max(beyond_.value_or(0), largest);
-        BinSums *even = sums_.data(), *odd = sums_.data() + stride_;
-        std::uint64_t j = 0;
-        for (; j + 1 < n; j += 2) {
-            add(even[scratch_.index[j]], j);
-            add(odd[scratch_.index[j + 1]], j + 1);
-        }
-        if (j < n)
-            add(even[scratch_.index[j]], j);
+        addInCopies(sums_.data(), kCopies, stride_, n, [&](BinSums* sums, std::uint64_t j) {
+            BinSums& bin = sums[scratch_.index[j]];
+            bin.ideal += scratch_.ideal[j];
+            bin.change += scratch_.change[j];
+        });
     }
 
     void addInto(DeltaSums& total) const
@@ -112,13 +109,9 @@ public:
     }
 
 private:
+    // Two copies, whatever the length of the grid: the sums, and with them
+    // their rounding, stay those of every earlier run.
     static constexpr std::size_t kCopies = 2;
-
-    void add(BinSums& bin, std::uint64_t j) const
-    {
-        bin.ideal += scratch_.ideal[j];
-        bin.change += scratch_.change[j];
-    }
 
     const PairCoordinates& ideal_;
     const PairCoordinates& modified_;
