@@ -1,8 +1,14 @@
 #include "common/rank_group.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace grainex {
+
+unsigned RankGroup::cores() const
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 RankGroup& singleProcess()
 {

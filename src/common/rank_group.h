@@ -27,6 +27,9 @@ public:
     virtual int rank() const { return 0; }
     virtual int size() const { return 1; }
     bool isRoot() const { return rank() == 0; }
+    // The cores this process may run its threads on: all of the machine's
+    // here; a rank's own when a launcher places several ranks on one machine.
+    virtual unsigned cores() const;
 
     // Element-wise sum over the ranks, every rank's values replaced by the
     // total. The additions follow a fixed order that depends on the number of

@@ -15,12 +15,23 @@ using namespace std::chrono_literals;
 // How often the ranks meet: STOP reaches every rank within two periods.
 constexpr auto kMeetingPeriod = 100ms;
 
+// The group the loops of one rank see: this process alone, on the cores of
+// the rank.
+class RankAlone : public RankGroup {
+public:
+    explicit RankAlone(const RankGroup& ranks) : cores_(ranks.cores()) {}
+    unsigned cores() const override { return cores_; }
+
+private:
+    unsigned cores_;
+};
+
 // The frame of one rank's loops: messages go to the host, the progress and
 // the warning tone stay here until the ranks meet, and STOP comes from the
 // meeting.
 class RankFrame : public CalcHost {
 public:
-    explicit RankFrame(CalcHost& host) : host_(host) {}
+    explicit RankFrame(CalcHost& host) : host_(host), alone_(host.ranks()) {}
 
     void log(const std::string& line) override
     {
@@ -38,6 +49,8 @@ public:
         warned_.store(true);
     }
 
+    RankGroup& ranks() override { return alone_; }
+
     bool warned() const { return warned_.load(); }
     void sound() const { host_.warningTone(frequencyHz_, durationMs_); }
     // A failure logs its reason, and nothing logs after it in the loops.
@@ -49,6 +62,7 @@ public:
 
 private:
     CalcHost& host_;
+    RankAlone alone_;
     std::mutex mutex_;
     std::string lastLine_;
     std::atomic<bool> warned_{false};
