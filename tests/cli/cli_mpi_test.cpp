@@ -170,9 +170,24 @@ std::vector<pid_t> childrenOf(pid_t pid)
     return children;
 }
 
+// Who gets the signal: every rank, as srun and batch systems stop a job; one
+// rank alone, which must stop the others; or mpirun, as Ctrl-C does.
+enum class StopTarget { Ranks, OneRank, Mpirun };
+
+// The rank of a process that mpirun started, from its environment.
+int rankOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ");
+    const std::string name = "OMPI_COMM_WORLD_RANK=";
+    for (std::string entry; std::getline(in, entry, '\0');)
+        if (entry.starts_with(name))
+            return std::stoi(entry.substr(name.size()));
+    return -1;
+}
+
 struct StopCase {
     const char* name;
-    bool toRanks;  // as srun and batch systems stop a job; else Ctrl-C on mpirun
+    StopTarget target;
     int signal;
     int exitCode;  // mpirun reports 1 for a job it stopped itself
 };
@@ -180,8 +195,9 @@ struct StopCase {
 TEST_F(CliMpiTest, AStoppedJobStopsEveryRankAndLeavesNoFile)
 {
     const StopCase cases[] = {
-        {"SIGTERM to the ranks", true, SIGTERM, 143},
-        {"SIGINT to mpirun", false, SIGINT, 1},
+        {"SIGTERM to the ranks", StopTarget::Ranks, SIGTERM, 143},
+        {"SIGTERM to one rank", StopTarget::OneRank, SIGTERM, 143},
+        {"SIGINT to mpirun", StopTarget::Mpirun, SIGINT, 1},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,12 +207,18 @@ TEST_F(CliMpiTest, AStoppedJobStopsEveryRankAndLeavesNoFile)
         while (!contains(fileText(errPath()), "PDH CALCULATIONS") && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(contains(fileText(errPath()), "PDH CALCULATIONS")) << fileText(errPath());
-        if (c.toRanks) {
-            for (pid_t rank : childrenOf(job))
+        const std::vector<pid_t> ranks = childrenOf(job);
+        ASSERT_EQ(ranks.size(), 3u);
+        if (c.target == StopTarget::Ranks)
+            for (pid_t rank : ranks)
                 kill(rank, c.signal);
-        } else {
+        // The last rank: rank 0 must then report the stop it did not see.
+        if (c.target == StopTarget::OneRank)
+            for (pid_t rank : ranks)
+                if (rankOf(rank) == 2)
+                    kill(rank, c.signal);
+        if (c.target == StopTarget::Mpirun)
             kill(job, c.signal);
-        }
         EXPECT_EQ(exitCodeOf(job), c.exitCode);
         EXPECT_TRUE(contains(fileText(errPath()), "ERROR: calculations terminated")) << fileText(errPath());
         EXPECT_TRUE(workListing().empty()) << "a temporary or the file was left";
