@@ -7,10 +7,13 @@ cd "$(dirname "$0")/.."
 # qt6-base-dev: the desktop program; qt6-svg-dev: SVG pictures of the batch
 # tool's plot command; xvfb, xauth, ImageMagick and the fonts:
 # its tests and screenshots on a virtual display; libgsl-dev: the fitting
-# engine's least-squares solver; libopenmpi-dev, openmpi-bin: grainex-cli as an
-# MPI program (mpirun).
+# engine's least-squares solver; libopenblas-dev: the BLAS the engine hands
+# GSL's matrix products to (large fits); gnuplot: the engine's own diagram
+# (-g, -e); python3-scipy: the test that checks the engine against scipy's
+# curve_fit; libopenmpi-dev, openmpi-bin: grainex-cli as an MPI program (mpirun).
 scripts/install_packages.sh cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev clang-format \
-  qt6-base-dev qt6-svg-dev libgsl-dev libopenmpi-dev openmpi-bin xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
+  qt6-base-dev qt6-svg-dev libgsl-dev libopenblas-dev gnuplot python3-scipy libopenmpi-dev openmpi-bin \
+  xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
 
 cmake --preset release >/dev/null
 cmake --build build -j "$(nproc)"

@@ -89,6 +89,12 @@ void selectHeaderChoices(const HeaderRead& header, StructureGroup& group)
     else
         group.selectMonoatomic();
     group.selectLattice(headerLattice(header.generator));
+    // Only hcp stacks are cut as cylinders. Their header names hcp, which
+    // selects zinc blende, a lattice without cylinders: the cylinder would
+    // stay chosen but disabled and the next build would cut zinc blende by
+    // it. The cylinder selects "hcp P" again.
+    if (header.shape == kShapeCylinder)
+        group.selectShape(kShapeCylinder);
 }
 
 }  // namespace grainex

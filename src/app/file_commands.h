@@ -64,7 +64,8 @@ bool isNodesPairName(const std::string& name);
 
 // The choices the main window's header reader selects, in its order: the
 // shape (a value that names none leaves it), monoatomic or biatomic by the
-// atoms line, then the lattice of the structure name.
+// atoms line, then the lattice of the structure name; a cylinder keeps
+// "hcp P", the only lattice built as one.
 void selectHeaderChoices(const HeaderRead& header, StructureGroup& group);
 
 }  // namespace grainex

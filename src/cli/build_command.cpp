@@ -22,7 +22,8 @@ struct BuildOptions {
 constexpr const char* kBuildFooter =
     "A result needs the ones before it: --gr alone computes the histogram and the pattern\n"
     "first, with their options. Files are written whole or not at all, in the order\n"
-    "--xyz, --save-nodes, --pdh, --pattern, --gr; text lines end with CR LF.\n"
+    "--xyz, --save-nodes, --pdh, --pattern, --save-diffraction, --gr, --save-gr, --rdh;\n"
+    "text lines end with CR LF. The RDH has the bins of --bin and --mode.\n"
     "Exit status: 0 done, 2 bad input, a refused calculation or an unwritable output,\n"
     "130, 143, 129 stopped by SIGINT (Ctrl-C), SIGTERM, SIGHUP.";
 
@@ -30,6 +31,7 @@ int runBuild(const BuildOptions& options, ConsoleHost& host)
 {
     Workbench bench;
     FileTexts texts = options.outputs.fileTexts();
+    setRadiationTexts(options.calc, texts);
     if (!readElementTable(bench.elements, host))
         return kExitRefused;
     const BuildInputs inputs = grainInputs(options.grain, bench.elements, host);
@@ -62,7 +64,7 @@ CommandRunner addBuildCommand(CLI::App& app)
     BuildOptions& o = *options;
     addGrainOptions(*command, o.grain);
     o.grain.structureOption->required();
-    o.outputs.add(*command, {"xyz", "save-nodes", "pdh", "pattern", "gr"});
+    o.outputs.add(*command, {"xyz", "save-nodes", "pdh", "pattern", "save-diffraction", "gr", "save-gr", "rdh"});
     addCalcOptions(*command, o.calc);
     return {command, [options](ConsoleHost& host) { return runBuild(*options, host); }};
 }

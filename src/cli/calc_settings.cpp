@@ -69,6 +69,16 @@ std::optional<TdsAmplitudes> tdsAmplitudes(const CalcOptions& options)
     return amplitudes;
 }
 
+void readGrSettings(const CalcOptions& o, CalcSettings& settings)
+{
+    settings.gr.start = numberValue(o.grStart);
+    settings.grStopGiven = given(o.grStopOption);
+    if (settings.grStopGiven)
+        settings.gr.stop = numberValue(o.grStop);
+    settings.gr.step = numberValue(o.grStep);
+    settings.gr.lorch = o.window == "lorch";
+}
+
 }  // namespace
 
 void addCalcOptions(CLI::App& command, CalcOptions& o)
@@ -106,12 +116,17 @@ void addCalcOptions(CLI::App& command, CalcOptions& o)
                        ->type_name("NUMBER")
                        ->group(kPattern);
 
+    addGrOptions(command, o);
+}
+
+void addGrOptions(CLI::App& command, CalcOptions& o)
+{
     constexpr const char* kGr = "G(r)";
-    number("--gr-start", o.grStart, "first r, angstrom", kGr);
+    addNumberOption(command, "--gr-start", o.grStart, "first r, angstrom")->capture_default_str()->group(kGr);
     o.grStopOption = addNumberOption(command, "--gr-stop", o.grStop,
                                      "r the grid stays below, angstrom (default: the grain's diameter)")
                          ->group(kGr);
-    number("--gr-step", o.grStep, "r step, angstrom", kGr);
+    addNumberOption(command, "--gr-step", o.grStep, "r step, angstrom")->capture_default_str()->group(kGr);
     addChoiceOption(command, "--window", o.window, {"lorch", "boxcar"}, "window of the Fourier transform")
         ->capture_default_str()
         ->group(kGr);
@@ -129,13 +144,26 @@ CalcSettings calcSettings(const CalcOptions& o)
     prm.extrapolate = o.extrapolate;
     prm.sWithSf = o.sqWithSf;
     settings.pattern.tds = tdsAmplitudes(o);
-    settings.gr.start = numberValue(o.grStart);
-    settings.grStopGiven = given(o.grStopOption);
-    if (settings.grStopGiven)
-        settings.gr.stop = numberValue(o.grStop);
-    settings.gr.step = numberValue(o.grStep);
-    settings.gr.lorch = o.window == "lorch";
+    readGrSettings(o, settings);
     return settings;
+}
+
+CalcSettings grSettings(const CalcOptions& o)
+{
+    CalcSettings settings;
+    readGrSettings(o, settings);
+    return settings;
+}
+
+void setRadiationTexts(const CalcOptions& options, FileTexts& texts)
+{
+    if (given(options.lambdaOption)) {
+        texts.lambdaText = options.lambda;
+    } else {
+        const std::string anode = given(options.anodeOption) ? options.anode : PatternSettings().prm.anode;
+        texts.lambdaText = xrayAnodes()[anodeByName(anode).value()].lambda;
+    }
+    texts.qMaxText = qCompanionText(options.stop, texts.lambdaText).value_or("");
 }
 
 bool acceptedBeforeBuild(const CalcSettings& settings, std::optional<Calculation> last, CalcHost& host)

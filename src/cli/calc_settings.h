@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/workbench.h"
+#include "cli/file_texts.h"
 
 namespace grainex::cli {
 
@@ -33,6 +34,8 @@ struct CalcOptions {
 
 // Declares the options of the histogram, the pattern and G(r) on a subcommand.
 void addCalcOptions(CLI::App& command, CalcOptions& options);
+// Declares those of G(r) alone, for a pattern read from a file.
+void addGrOptions(CLI::App& command, CalcOptions& options);
 
 struct CalcSettings {
     PdhSettings pdh;
@@ -43,6 +46,12 @@ struct CalcSettings {
 
 // Throws CommandError for options that contradict each other.
 CalcSettings calcSettings(const CalcOptions& options);
+// Those of G(r) alone, declared by addGrOptions; the others keep their defaults.
+CalcSettings grSettings(const CalcOptions& options);
+
+// The texts of the wavelength field and of the Q beside the stop angle, as
+// the main window would show them for the options.
+void setRadiationTexts(const CalcOptions& options, FileTexts& texts);
 
 // Checks what the calculations up to `last` allow to check without the grain:
 // the angle grid, and the r range when its stop is given. False, with the

@@ -48,9 +48,7 @@ int runDelta(const DeltaOptions& options, ConsoleHost& host)
     if (!loadedPair(options, bench, texts, host) ||
         !bench.runDelta({numberValue(options.bin), options.normalised}, host))
         return host.terminated() ? kExitCancelled : kExitRefused;
-    const ResultFileModel model{bench.model.grainPrm, bench.model.generator ? bench.model.generator->name() : "unk",
-                                texts.date, texts.time};
-    return saveDr(options.target, bench.delta, model, host) ? kExitSuccess : kExitRefused;
+    return saveDr(options.target, bench.delta, resultFileModel(texts, bench.model), host) ? kExitSuccess : kExitRefused;
 }
 
 constexpr const char* kDeltaFooter =

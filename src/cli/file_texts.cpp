@@ -8,6 +8,11 @@
 namespace grainex::cli {
 namespace {
 
+std::string structureName(const GrainModel& model)
+{
+    return model.generator ? model.generator->name() : "unk";
+}
+
 std::locale userLocale()
 {
     try {
@@ -54,11 +59,16 @@ NodesSaveTexts nodesSaveTexts(const FileTexts& texts, const StGrainPrm& prm)
 HistSaveModel histSaveModel(const FileTexts& texts, const GrainModel& model)
 {
     return {.grainPrm = model.grainPrm,
-            .structureName = model.generator ? model.generator->name() : "unk",
-            .hcpSequence = "",
+            .structureName = structureName(model),
+            .hcpSequence = model.hcpPrm.sequence,
             .sepFiles = texts.pdhSplit,
             .date = texts.date,
             .time = texts.time};
+}
+
+ResultFileModel resultFileModel(const FileTexts& texts, const GrainModel& model)
+{
+    return {model.grainPrm, structureName(model), texts.date, texts.time};
 }
 
 }  // namespace grainex::cli

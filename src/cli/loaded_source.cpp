@@ -1,8 +1,10 @@
 #include "cli/loaded_source.h"
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
+#include "app/diff_open.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "common/data_folders.h"
@@ -132,6 +134,22 @@ std::optional<LatticeSource> loadHistogram(const std::string& name, Workbench& b
     bench.clearResults();
     bench.pdh = std::move(load->result);
     logSummary(bench.pdh, host);
+    return source;
+}
+
+std::optional<LatticeSource> loadPattern(const std::string& name, Workbench& bench, FileTexts& texts, CalcHost& host)
+{
+    std::optional<DiffLoad> load = openDiffFile(name, PatternSettings().prm, bench.elements, host);
+    if (!load)
+        return std::nullopt;
+    LatticeSource source = LatticeSource::None;
+    if (load->header)
+        source = applyHeader(*load->header, bench.model, texts);
+    if (load->unknownModel)
+        bench.model.generator = std::make_unique<unkNodes>();
+    bench.clearResults();
+    bench.pattern = std::move(load->pattern);
+    texts.qMaxText = float2str(bench.pattern.q[bench.pattern.count - 1]);
     return source;
 }
 

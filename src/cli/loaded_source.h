@@ -1,7 +1,8 @@
 #pragma once
 // What the file commands load, as the main window's open commands load it:
 // the element table, a grain model from a nodes file, a histogram from a
-// histogram file; and the lattice parameter of a model whose file has none.
+// histogram file, a pattern from a pattern file or a measured curve; and the
+// lattice parameter of a model whose file has none.
 #include <CLI/CLI.hpp>
 
 #include <optional>
@@ -37,6 +38,12 @@ std::optional<LatticeSource> loadNodes(const std::string& name, Workbench& bench
 // file's header describes the model; the log gets the histogram's parameter
 // summary. A binary file says only the number of histograms of its model.
 std::optional<LatticeSource> loadHistogram(const std::string& name, Workbench& bench, FileTexts& texts, CalcHost& host);
+
+// "Open diffraction file": the pattern becomes the current result. A ".diff"
+// file's header describes the model, as a histogram file's does; any other
+// file is a measured S(Q), two numbers a line (Q, S), of an unknown model.
+// texts.qMaxText gets the pattern's largest Q, the one its G(r) reaches.
+std::optional<LatticeSource> loadPattern(const std::string& name, Workbench& bench, FileTexts& texts, CalcHost& host);
 
 // The lattice parameter of a model whose file has none: --lattice, else the
 // table value of its first element. Where neither is known, a command whose

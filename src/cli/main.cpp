@@ -11,8 +11,10 @@
 #include "cli/convert_command.h"
 #include "cli/delta_command.h"
 #include "cli/exit_status.h"
+#include "cli/fit_command.h"
 #include "cli/import_command.h"
 #include "cli/modify_command.h"
+#include "cli/pdf_command.h"
 #ifdef GRAINEX_PLOT_COMMAND
 #include "cli/plot_command.h"
 #endif
@@ -54,9 +56,11 @@ int run(int argc, char** argv, grainex::RankGroup& ranks)
     app.require_subcommand(1);
     std::vector<CommandRunner> runners = {addBuildCommand(app), addModifyCommand(app),  addDeltaCommand(app),
                                           addCalcCommand(app),  addConvertCommand(app), addImportCommand(app)};
+    runners.push_back(addFitCommand(app));
 #ifdef GRAINEX_PLOT_COMMAND
     runners.push_back(addPlotCommand(app));
 #endif
+    runners.push_back(addPdfCommand(app));
     if (argc > 1 && !std::string(argv[1]).starts_with("-") && !isSubcommand(argv[1], runners)) {
         std::cerr << "ERROR: unknown subcommand '" << argv[1] << "'\n\n" << app.help();
         return kExitRefused;

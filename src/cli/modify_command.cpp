@@ -160,9 +160,7 @@ bool deltaSaved(const ModifyOptions& options, const CalcSettings& settings, Work
         return true;
     if (!bench.runDelta({settings.pdh.binWidth, options.normalised}, host))
         return false;
-    const ResultFileModel model{bench.model.grainPrm, bench.model.generator ? bench.model.generator->name() : "unk",
-                                texts.date, texts.time};
-    return saveDr(options.saveDelta, bench.delta, model, host);
+    return saveDr(options.saveDelta, bench.delta, resultFileModel(texts, bench.model), host);
 }
 
 int runModify(const ModifyOptions& options, ConsoleHost& host)
@@ -170,6 +168,7 @@ int runModify(const ModifyOptions& options, ConsoleHost& host)
     checkChoices(options);
     Workbench bench;
     FileTexts texts = options.outputs.fileTexts();
+    setRadiationTexts(options.calc, texts);
     if (!readElementTable(bench.elements, host))
         return kExitRefused;
     CalcSettings settings = calcSettings(options.calc);
@@ -239,7 +238,7 @@ CommandRunner addModifyCommand(CLI::App& app)
     o.nodesOption =
         command->add_option("--nodes", o.nodes, "the ideal grain from a nodes file")->type_name("FILE")->group("Grain");
     addProfileOptions(*command, o);
-    o.outputs.add(*command, {"xyz", "save-nodes", "pdh", "pattern", "gr"});
+    o.outputs.add(*command, {"xyz", "save-nodes", "pdh", "pattern", "save-diffraction", "gr", "save-gr", "rdh"});
     addCalcOptions(*command, o.calc);
     return {command, [options](ConsoleHost& host) { return runModify(*options, host); }};
 }

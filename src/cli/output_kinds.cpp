@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "diffraction/diff_files.h"
 #include "diffraction/gr_text.h"
 #include "diffraction/pattern_text.h"
 #include "histogram/hist_files.h"
@@ -28,6 +29,16 @@ bool savePdh(const std::string& target, const OutputContext& context, CalcHost& 
     return saveHist(target, bench.pdh, histSaveModel(context.texts, bench.model), host);
 }
 
+// "Save diffraction": the columns are those the options choose, on a copy of
+// the pattern, which stays as it was computed.
+bool saveDiffraction(const std::string& target, const OutputContext& context, CalcHost& host)
+{
+    StDiffPattern pattern = context.bench.pattern;
+    pattern.setStreamOptions(context.texts.patternColumns);
+    return savePattern(target, pattern, resultFileModel(context.texts, context.bench.model), context.texts.lambdaText,
+                       host);
+}
+
 void writePattern(std::ostream& out, const OutputContext& context)
 {
     writePatternText(out, context.bench.pattern);
@@ -36,6 +47,13 @@ void writePattern(std::ostream& out, const OutputContext& context)
 void writeGr(std::ostream& out, const OutputContext& context)
 {
     writeGrText(out, context.bench.gr);
+}
+
+bool saveGrFile(const std::string& target, const OutputContext& context, CalcHost& host)
+{
+    const Workbench& bench = context.bench;
+    return saveGr(target, bench.gr, resultFileModel(context.texts, bench.model), context.settings.gr.lorch,
+                  context.texts.qMaxText, host);
 }
 
 const std::array<OutputKind, kOutputKindCount> kOutputKinds = {{
@@ -50,7 +68,19 @@ const std::array<OutputKind, kOutputKindCount> kOutputKinds = {{
      Calculation::Pdh, nullptr, savePdh},
     {"pattern", "the diffraction pattern: 2theta (deg), Q, S, I [, S with TDS]", Calculation::Pattern, writePattern,
      nullptr},
+    {"save-diffraction",
+     "the diffraction pattern as \"Save diffraction\" saves it, in the form of the name: .diff the model's header, "
+     "the wavelength and the columns of --x and --y, any other name the column titles and the data",
+     Calculation::Pattern, nullptr, saveDiffraction},
     {"gr", "the reduced pair distribution function: r, G(r)", Calculation::Gr, writeGr, nullptr},
+    {"save-gr",
+     "G(r) as \"Save G(r)\" saves it, in the form of the name: .gr the model's header, the window and Qmax, any "
+     "other name the data lines only",
+     Calculation::Gr, nullptr, saveGrFile},
+    {"rdh",
+     "the radial distribution histogram around the centre atom, in the form of the name as --pdh; it takes the "
+     "place of the pair distance histogram once every other file is written",
+     std::nullopt, nullptr, savePdh, true},
 }};
 
 }  // namespace

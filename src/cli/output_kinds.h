@@ -1,6 +1,8 @@
 #pragma once
 // The files the batch tool writes, in the order they are made: the model,
-// then the results of the calculation road, each building on the one before.
+// then the results of the calculation road, each building on the one before,
+// and last the radial distribution histogram, which takes the place of the
+// pair distance histogram.
 // A file is either a table of the batch tool, written on a stream, or one of
 // the program's own files, saved in the form its name asks for.
 #include <cstddef>
@@ -34,11 +36,12 @@ struct OutputKind {
     // message shown by the host, when it could not be.
     void (*write)(std::ostream& out, const OutputContext& context);
     bool (*save)(const std::string& target, const OutputContext& context, CalcHost& host);
+    bool radial = false;  // the radial distribution histogram, computed for its file
 
     bool isProgramFile() const { return save != nullptr; }
 };
 
-inline constexpr std::size_t kOutputKindCount = 5;
+inline constexpr std::size_t kOutputKindCount = 8;
 std::span<const OutputKind, kOutputKindCount> outputKinds();
 const OutputKind& outputKind(std::string_view outputOption);
 

@@ -23,6 +23,25 @@ bool calculated(Calculation wanted, Workbench& bench, const CalcSettings& settin
     return bench.runChain(wanted, settings.pdh, settings.pattern, settings.gr, host);
 }
 
+// What the output writes, computed; true at once for the model itself. The
+// radial distribution histogram has the bins of the pair distance histogram.
+bool produced(const OutputKind& kind, Workbench& bench, const CalcSettings& settings, bool searchCenter,
+              ConsoleHost& host)
+{
+    if (kind.radial) {
+        const ConsoleHost::ProgressShown progress(host);
+        return bench.runRdh({settings.pdh.binWidth, settings.pdh.oneBinMode, searchCenter}, host);
+    }
+    return !kind.calculation || calculated(*kind.calculation, bench, settings, host);
+}
+
+// An option of a file that is not asked for.
+void checkNeeded(const CLI::Option* option, bool fileAsked, const std::string& file)
+{
+    if (option && given(option) && !fileAsked)
+        throw CommandError("option " + option->get_name() + " needs --" + file);
+}
+
 }  // namespace
 
 void OutputOptions::add(CLI::App& command, std::initializer_list<std::string_view> kinds)
@@ -38,7 +57,27 @@ void OutputOptions::add(CLI::App& command, std::initializer_list<std::string_vie
             descriptionOption_ = addDescriptionOption(command, description_)->group("Files");
         if (name == "pdh")
             pdhSplitOption_ = addPdhSplitOption(command, pdhSplit_)->group("Files");
+        if (name == "save-diffraction")
+            addColumnOptions(command);
+        if (name == "rdh")
+            searchCenterOption_ =
+                command
+                    .add_flag("--search-center", searchCenter_,
+                              "a biatomic model's centres are searched, not taken from the grain (\"Always search "
+                              "center\")")
+                    ->group("Files");
     }
+}
+
+void OutputOptions::addColumnOptions(CLI::App& command)
+{
+    xOption_ = addChoiceOption(command, "--x", xColumn_, {"2theta", "q"},
+                               "abscissa of --save-diffraction: 2theta in radians or Q")
+                   ->capture_default_str()
+                   ->group("Files");
+    yOption_ = addChoiceOption(command, "--y", yColumn_, {"s", "i"}, "ordinate of --save-diffraction: S or I")
+                   ->capture_default_str()
+                   ->group("Files");
 }
 
 bool OutputOptions::asked(const OutputKind& kind) const
@@ -61,13 +100,22 @@ FileTexts OutputOptions::fileTexts() const
 {
     if (descriptionOption_ && given(descriptionOption_) && !asked("save-nodes"))
         throw CommandError("option --description needs --save-nodes: it describes the saved model");
-    if (pdhSplitOption_ && given(pdhSplitOption_) && !asked("pdh"))
-        throw CommandError("option --pdh-split needs --pdh");
+    checkNeeded(pdhSplitOption_, asked("pdh"), "pdh");
+    checkNeeded(xOption_, asked("save-diffraction"), "save-diffraction");
+    checkNeeded(yOption_, asked("save-diffraction"), "save-diffraction");
     FileTexts texts;
     texts.description = description_;
     texts.pdhSplit = pdhSplit_;
+    texts.patternColumns = (xColumn_ == "q" ? StDiffPattern::Q : StDiffPattern::Theta) |
+                           (yColumn_ == "i" ? StDiffPattern::I : StDiffPattern::S);
     stampLocalDateTime(texts);
     return texts;
+}
+
+bool OutputOptions::searchCenter() const
+{
+    checkNeeded(searchCenterOption_, asked("rdh"), "rdh");
+    return searchCenter_;
 }
 
 std::size_t OutputOptions::indexOf(const OutputKind& kind)
@@ -75,7 +123,7 @@ std::size_t OutputOptions::indexOf(const OutputKind& kind)
     return static_cast<std::size_t>(&kind - outputKinds().data());
 }
 
-PlannedOutputs::PlannedOutputs(const OutputOptions& options)
+PlannedOutputs::PlannedOutputs(const OutputOptions& options) : searchCenter_(options.searchCenter())
 {
     for (const OutputKind& kind : outputKinds()) {
         if (!options.asked(kind))
@@ -104,9 +152,8 @@ int PlannedOutputs::write(Workbench& bench, const CalcSettings& settings, const 
     for (Planned& output : planned_) {
         if (host.stoppedBetweenSteps())
             return kExitCancelled;
-        const std::optional<Calculation> calculation = output.kind->calculation;
         // A stopped calculation has reported the stop itself.
-        if (calculation && !calculated(*calculation, bench, settings, host))
+        if (!produced(*output.kind, bench, settings, searchCenter_, host))
             return host.terminated() && !host.failed() ? kExitCancelled : kExitRefused;
         if (output.table) {
             output.kind->write(output.table->stream(), context);

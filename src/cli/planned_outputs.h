@@ -21,26 +21,35 @@ namespace grainex::cli {
 class OutputOptions {
 public:
     // Declares an option for each kind named; with --save-nodes its
-    // --description, with --pdh its --pdh-split.
+    // --description, with --pdh its --pdh-split, with --save-diffraction its
+    // columns --x and --y, with --rdh its --search-center.
     void add(CLI::App& command, std::initializer_list<std::string_view> kinds);
 
     bool asked(const OutputKind& kind) const;
     const std::string& target(const OutputKind& kind) const;
     // The furthest calculation whose file is asked for.
     std::optional<Calculation> lastCalculation() const;
-    // The texts of the files, dated now. Throws CommandError for a
-    // --description without --save-nodes or a --pdh-split without --pdh.
+    // The texts of the files, dated now. Throws CommandError for an option
+    // of a file that is not asked for: --description without --save-nodes,
+    // --pdh-split without --pdh, --x or --y without --save-diffraction.
     FileTexts fileTexts() const;
+    // "Always search center" for the radial distribution histogram. Throws
+    // CommandError when it is given without --rdh.
+    bool searchCenter() const;
 
 private:
     static std::size_t indexOf(const OutputKind& kind);
+    void addColumnOptions(CLI::App& command);
     bool asked(std::string_view kind) const { return asked(outputKind(kind)); }
 
     std::array<std::string, kOutputKindCount> targets_;
     std::array<const CLI::Option*, kOutputKindCount> options_{};
     std::vector<std::string> description_;
     bool pdhSplit_ = false;
-    const CLI::Option *descriptionOption_ = nullptr, *pdhSplitOption_ = nullptr;
+    std::string xColumn_ = "2theta", yColumn_ = "s";
+    bool searchCenter_ = false;
+    const CLI::Option *descriptionOption_ = nullptr, *pdhSplitOption_ = nullptr, *xOption_ = nullptr,
+                      *yOption_ = nullptr, *searchCenterOption_ = nullptr;
 };
 
 class PlannedOutputs {
@@ -62,6 +71,7 @@ private:
         std::unique_ptr<CheckedOutput> table;  // nothing for a program's file
     };
     std::vector<Planned> planned_;
+    bool searchCenter_;
 };
 
 // The save dialog's file description, one line for each time the option is given.

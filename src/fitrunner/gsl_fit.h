@@ -2,7 +2,9 @@
 // The least-squares fit of a fit model to weighted data points by GSL's
 // nonlinear least-squares solver (gsl_multifit_nlinear): Levenberg–Marquardt
 // ("LM") or Levenberg–Marquardt with geodesic acceleration ("uLM"), the
-// Jacobian by forward differences.
+// Jacobian by forward differences, both evaluated only where each function
+// is not cut off (WeightedResiduals). Model and Jacobian are evaluated only
+// where each function is not cut off (ModelAtPoints).
 #include <cstdint>
 #include <vector>
 

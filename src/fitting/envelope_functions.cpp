@@ -1,8 +1,21 @@
 #include "fitting/envelope_functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grainex {
+namespace {
+
+// The part of support with x ≤ D; a diameter that is NaN cuts nothing off.
+Support upToDiameter(Support support, double diam)
+{
+    if (!std::isnan(diam))
+        support.to = std::min(support.to, diam);
+    return support;
+}
+
+}  // namespace
+
 double clPolyGauss14::operator()(double /*x*/) const
 {
     return 0.0;
@@ -27,6 +40,12 @@ double clPolyGauss14::envelopedGaussian(double x, double& width) const
     if (u > kPeakCutOff || x > diam)
         return 0.0;
     return p(prm::a) * p(prm::d) * (x - diam) * (envelopePolynomial(x) - envelopePolynomial(diam)) * std::exp(-u);
+}
+
+Support clPolyGauss14::envelopedSupport() const
+{
+    const double beta = p(prm::b) * p(prm::e);
+    return upToDiameter(cutOffSupport(beta, p(prm::c) + p(prm::f) * beta), diameter());
 }
 
 double clPolyGauss14v::operator()(double x) const
@@ -55,6 +74,11 @@ double clBaseLine14v::operator()(double x) const
     if (x > diam)
         return 0.0;
     return p(prm::a) * x * (x - diam) * (envelopePolynomial(x) - envelopePolynomial(diam));
+}
+
+Support clBaseLine14v::support() const
+{
+    return upToDiameter({}, diameter());
 }
 
 double clBackground20::operator()(double x) const

@@ -20,6 +20,8 @@ public:
 protected:
     double envelopePolynomial(double y) const;  // Q(y)
     double diameter() const { return 2.0 * p(prm::n); }
+    // The support of envelopedGaussian: u ≤ 15 and x ≤ D.
+    Support envelopedSupport() const;
     // With β = b·e, w = c + f·β and u = ((x − β)/w)²: the peak under the
     // envelope a·d·(x − D)·(Q(x) − Q(D))·exp(−u), 0 beyond u = 15 (where it
     // counts as cut off) and beyond D. width receives w.
@@ -31,6 +33,7 @@ class clPolyGauss14v : public clPolyGauss14 {
 public:
     using clPolyGauss14::clPolyGauss14;
     double operator()(double x) const override;
+    Support support() const override { return envelopedSupport(); }
     // The envelope at the peak centre: a·d·(β − D)·(Q(β) − Q(D)).
     double getAmp() const override;
 };
@@ -40,6 +43,7 @@ class clPolyGauss14CAv : public clPolyGauss14 {
 public:
     using clPolyGauss14::clPolyGauss14;
     double operator()(double x) const override;
+    Support support() const override { return envelopedSupport(); }
 };
 
 // The baseline under the envelope: a·x·(x − D)·(Q(x) − Q(D)), 0 beyond D.
@@ -47,6 +51,7 @@ class clBaseLine14v : public clPolyGauss14 {
 public:
     using clPolyGauss14::clPolyGauss14;
     double operator()(double x) const override;
+    Support support() const override;
 };
 
 // The baseline of a sphere of diameter 2b, its pair distance distribution:

@@ -32,6 +32,16 @@ double fgaussDC(double x, double a, double b, double c)
     return fgauss(x, a, b, c) * sqr(x - b) / (c * c * c);
 }
 
+Support cutOffSupport(double beta, double width)
+{
+    if (!std::isfinite(beta) || !std::isfinite(width) || width == 0.0)
+        return {};
+    const double reach = std::fabs(width) * std::sqrt(kPeakCutOff);
+    // A relative margin far above the few roundings in u and in the bounds.
+    const double margin = 1e-9 * (reach + std::fabs(beta));
+    return {beta - reach - margin, beta + reach + margin};
+}
+
 CommonValues::CommonValues(std::span<const double> values)
     : cells_(std::make_unique<double[]>(values.size())), size_(values.size())
 {

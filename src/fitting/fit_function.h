@@ -8,6 +8,7 @@
 // peaks, so fitting it moves every peak at once).
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -52,6 +53,19 @@ inline double fpoly2(double x, double a, double b, double c)
 {
     return (a * x + b) * x + c;
 }
+
+// The closed interval of x outside which a function is exactly 0: where a
+// peak is cut off, nothing is evaluated. The whole line by default.
+struct Support {
+    double from = -std::numeric_limits<double>::infinity();
+    double to = std::numeric_limits<double>::infinity();
+};
+
+// The support of a Gaussian peak at position beta of width w, cut off beyond
+// u = ((x − beta)/w)² = kPeakCutOff: a little wider than that, so that the
+// rounding of u never puts a point with u ≤ kPeakCutOff outside. The whole
+// line when beta or w is not finite or w is 0, where u decides nothing.
+Support cutOffSupport(double beta, double width);
 
 // The common values: start values shared by reference among functions. The
 // caller owns the store and keeps it alive while functions are bound to it;
@@ -124,6 +138,8 @@ public:
     // The partial derivative by parameter k at x: analytic where the formula
     // declares one, else 0.
     virtual double deriv(int k, double x) const;
+    // Where the function may differ from 0 (after preCalc).
+    virtual Support support() const { return {}; }
 
     // The amplitude of the peak (0 for functions that are not peaks).
     virtual double getAmp() const { return 0.0; }

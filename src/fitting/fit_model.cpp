@@ -52,6 +52,11 @@ FitModel::FitModel(const FitConfig& config) : common_(commonStartValues(config))
         }
         functions_.push_back(std::move(function));
     }
+    functionsOf_.resize(paramCount_);
+    for (std::size_t f = 0; f < functions_.size(); ++f)
+        for (const auto& index : paramIndex_[f])
+            if (index && (functionsOf_[*index].empty() || functionsOf_[*index].back() != f))
+                functionsOf_[*index].push_back(f);
     for (auto& function : functions_)
         function->preCalc();
 }

@@ -33,6 +33,9 @@ public:
     // Where parameter k of function f sits among the fitted parameters;
     // nothing when it is held.
     std::optional<std::size_t> paramIndex(std::size_t f, int k) const;
+    // The functions a fitted parameter moves, in function order: one for a
+    // function's own parameter, every function bound to a shared one.
+    std::span<const std::size_t> functionsOf(std::size_t param) const { return functionsOf_[param]; }
 
     // The sum of all functions at x.
     double operator()(double x) const;
@@ -50,6 +53,7 @@ private:
     std::vector<std::size_t> ownOffset_;
     // By function and parameter: the position among the fitted parameters.
     std::vector<std::vector<std::optional<std::size_t>>> paramIndex_;
+    std::vector<std::vector<std::size_t>> functionsOf_;
     std::size_t paramCount_ = 0;
 };
 

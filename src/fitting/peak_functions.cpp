@@ -129,6 +129,12 @@ double clGaussCA6::operator()(double x) const
     return p(prm::a) * p(prm::d) * std::exp(-u) / width;
 }
 
+Support clGaussCA6::support() const
+{
+    const double beta = p(prm::b) * p(prm::e);
+    return cutOffSupport(beta, p(prm::c) + p(prm::f) * beta);
+}
+
 std::pair<double, double> clGaussCA6::getDeltaR(double /*correction*/) const
 {
     return {p(prm::e), 1.0 - p(prm::b)};

@@ -47,6 +47,7 @@ class clGaussCA6 : public clFunction {
 public:
     explicit clGaussCA6(std::string formula = {}) : clFunction(6, std::move(formula)) {}
     double operator()(double x) const override;
+    Support support() const override;
     std::pair<double, double> getDeltaR(double correction) const override;
 };
 

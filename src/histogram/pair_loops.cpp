@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "histogram/bin_copies.h"
 #include "histogram/binning.h"
 #include "histogram/lane_run.h"
 
@@ -49,16 +50,16 @@ struct RowScratch {
 };
 
 // The histograms of one lane: one slice per target, two sink slots at the end
-// of each. One-bin counts are integers, flushed into 64-bit totals before a
-// 32-bit count could overflow.
+// of each. One-bin counts are integers, kept in copies of the slices and
+// flushed into 64-bit totals before a 32-bit count could overflow.
 class PdhLane {
 public:
     PdhLane(const PairCoordinates& coords, std::size_t targets, const PairBinning& binning)
         : coords_(coords), invWidth_(1.0 / binning.binWidth), binCount_(binning.binCount),
-          stride_(std::size_t(binning.binCount) + 2), oneBinMode_(binning.oneBinMode)
+          stride_(std::size_t(binning.binCount) + 2), copies_(countCopiesFor(stride_)), oneBinMode_(binning.oneBinMode)
     {
         if (oneBinMode_) {
-            counts_.assign(targets * stride_, 0);
+            counts_.assign(targets * copies_ * stride_, 0);
             totals_.assign(targets * stride_, 0);
         } else {
             shares_.assign(targets * stride_, 0.0);
@@ -67,9 +68,10 @@ public:
 
     static std::size_t bytes(std::size_t targets, const PairBinning& binning)
     {
-        return sizeof(RowScratch) +
-               targets * (std::size_t(binning.binCount) + 2) *
-                   (binning.oneBinMode ? sizeof(std::uint32_t) + sizeof(std::uint64_t) : sizeof(double));
+        const std::size_t slots = std::size_t(binning.binCount) + 2;
+        const std::size_t perSlot =
+            binning.oneBinMode ? countCopiesFor(slots) * sizeof(std::uint32_t) + sizeof(std::uint64_t) : sizeof(double);
+        return sizeof(RowScratch) + targets * slots * perSlot;
     }
 
     void binRow(std::uint64_t i, std::uint64_t c0, std::uint64_t c1, std::size_t target)
@@ -77,11 +79,11 @@ public:
         const PairCoordinates& c = coords_;
         const std::uint64_t n = c1 - c0;
         if (oneBinMode_) {
-            std::uint32_t* counts = counts_.data() + target * stride_;
             oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, n, c.x[i], c.y[i], c.z[i], invWidth_,
                           binCount_, scratch_.index);
-            for (std::uint64_t j = 0; j < n; ++j)
-                ++counts[scratch_.index[j]];
+            const std::uint32_t* index = scratch_.index;
+            addInCopies(counts_.data() + target * copies_ * stride_, copies_, stride_, n,
+                        [&](std::uint32_t* counts, std::uint64_t j) { ++counts[index[j]]; });
             return;
         }
         double* shares = shares_.data() + target * stride_;
@@ -119,12 +121,21 @@ public:
     }
 
 private:
+    // One-bin counts are kept in as many copies as stay in the cache together.
+    static std::size_t countCopiesFor(std::size_t slots) { return binCopiesFor(slots, sizeof(std::uint32_t)); }
+
     double value(std::size_t slot) const { return oneBinMode_ ? static_cast<double>(totals_[slot]) : shares_[slot]; }
+
     void flush()
     {
-        for (std::size_t s = 0; s < counts_.size(); ++s) {
-            totals_[s] += counts_[s];
-            counts_[s] = 0;
+        // Copy c of target t lies at (t × copies + c) × stride.
+        for (std::size_t copy = 0; copy < counts_.size() / stride_; ++copy) {
+            std::uint64_t* total = totals_.data() + copy / copies_ * stride_;
+            std::uint32_t* count = counts_.data() + copy * stride_;
+            for (std::size_t k = 0; k < stride_; ++k) {
+                total[k] += count[k];
+                count[k] = 0;
+            }
         }
         pending_ = 0;
     }
@@ -132,7 +143,7 @@ private:
     const PairCoordinates& coords_;
     double invWidth_;
     std::uint32_t binCount_;
-    std::size_t stride_;
+    std::size_t stride_, copies_;
     bool oneBinMode_;
     std::vector<std::uint32_t> counts_;
     std::vector<std::uint64_t> totals_;

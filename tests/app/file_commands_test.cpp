@@ -32,6 +32,8 @@ TEST(FileCommands, FiltersBecomeNameFilters)
 
 // The shape, then one or two kinds of atoms, then the lattice of the
 // structure name; a shape value that names none leaves the shape chosen.
+// What is chosen can be chosen: an hcp cylinder's header, whose name gives
+// the zinc-blende generator, keeps the cylinder with "hcp P".
 TEST(FileCommands, AHeaderSelectsItsStructureChoices)
 {
     const struct {
@@ -45,7 +47,8 @@ TEST(FileCommands, AHeaderSelectsItsStructureChoices)
         {kShapeCube, false, HeaderGenerator::Sc, kShapeCube, LatticeChoice::Sc},
         {-1, false, HeaderGenerator::Bcc, kShapeCube, LatticeChoice::Bcc},
         {kShapeSphere, true, HeaderGenerator::ZincBlende, kShapeSphere, LatticeChoice::ZincBlende},
-        {kShapeCylinder, false, HeaderGenerator::ZincBlende, kShapeCylinder, LatticeChoice::ZincBlende},
+        {kShapeCylinder, false, HeaderGenerator::ZincBlende, kShapeCylinder, LatticeChoice::Hcp},
+        {kShapeCylinder, true, HeaderGenerator::ZincBlende, kShapeCylinder, LatticeChoice::Hcp},
     };
     for (const auto& c : cases) {
         StructureGroup group;
@@ -59,5 +62,7 @@ TEST(FileCommands, AHeaderSelectsItsStructureChoices)
         EXPECT_EQ(group.lattice, c.latticeAfter) << c.shape;
         EXPECT_EQ(group.biatomic, c.biatomic);
         EXPECT_EQ(group.secondElementEnabled, c.biatomic);
+        EXPECT_TRUE(group.isLatticeEnabled(group.lattice)) << c.shape;
+        EXPECT_TRUE(group.shapeEnabled.at(static_cast<std::size_t>(group.shape))) << c.shape;
     }
 }

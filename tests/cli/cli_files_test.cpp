@@ -21,32 +21,6 @@ namespace {
 
 const fs::path kFixtures = GRAINEX_FIXTURES_DIR;
 
-// A command line whose "@" stands for the fixtures' folder.
-std::string withFixtures(std::string line)
-{
-    for (std::size_t at; (at = line.find('@')) != std::string::npos;)
-        line.replace(at, 1, kFixtures.string() + "/");
-    return line;
-}
-
-// The text from the first line that starts with the tag on.
-std::string from(const std::string& text, const std::string& tag)
-{
-    const std::size_t at = text.find("\r\n" + tag);
-    EXPECT_NE(at, std::string::npos) << "no line " << tag;
-    return at == std::string::npos ? std::string() : text.substr(at + 2);
-}
-
-// The line that starts with the tag.
-std::string lineOf(const std::string& text, const std::string& tag)
-{
-    for (const std::string& line : crlfLines(text))
-        if (line.starts_with(tag))
-            return line;
-    ADD_FAILURE() << "no line " << tag;
-    return {};
-}
-
 // A file's text without its "#date:" lines: two runs a second apart differ there.
 std::string undated(const std::string& text)
 {

@@ -51,6 +51,33 @@ inline std::vector<std::string> crlfLines(const std::string& text)
     return lines;
 }
 
+// The line that starts with the tag.
+inline std::string lineOf(const std::string& text, const std::string& tag)
+{
+    for (const std::string& line : crlfLines(text))
+        if (line.starts_with(tag))
+            return line;
+    ADD_FAILURE() << "no line " << tag;
+    return {};
+}
+
+// The text from the first line that starts with the tag on.
+inline std::string from(const std::string& text, const std::string& tag)
+{
+    const std::size_t at = text.find("\r\n" + tag);
+    EXPECT_NE(at, std::string::npos) << "no line " << tag;
+    return at == std::string::npos ? std::string() : text.substr(at + 2);
+}
+
+// A command line whose "@" stands for the fixtures' folder.
+inline std::string withFixtures(std::string line)
+{
+    const std::string fixtures = fs::path(GRAINEX_FIXTURES_DIR).string() + "/";
+    for (std::size_t at; (at = line.find('@')) != std::string::npos;)
+        line.replace(at, 1, fixtures);
+    return line;
+}
+
 inline std::vector<double> numbers(const std::string& line)
 {
     std::istringstream in(line);

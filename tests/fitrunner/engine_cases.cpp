@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "common/number_text.h"
+#include "fitting/fit_config_read.h"
+#include "fitting/fit_model.h"
 
 namespace grainex::testing {
 namespace {
@@ -56,6 +58,54 @@ std::string syntheticConfig(const ConfigOptions& options)
         text += peakBlock(p, options);
     return text + "function:\tbackground\r\nname:\tbackground_3\r\nnumOfPrm:\t2\r\nfitPrmMask:\t" +
            options.baselineFitMask + "\r\ncmnPrmMask:\t0\r\na:\t0.7\r\nb:\t" + options.baselineRadius + "\r\n";
+}
+
+std::string releasedPeaksConfig(const ReleasedPeaks& peaks)
+{
+    std::string text = "maxIter:\t200\r\nepsAbs_:\t0\r\nepsRel_:\t1e-8\r\n_covar_:\t0\r\n_numFunc:\t" +
+                       std::to_string(peaks.count + 1) + "\r\n\r\ndataWeights:\tnone\r\n\r\ncmnSize:\t2\r\ncmn_b:\t" +
+                       fmtG(peaks.positionFactor, 17) + "\r\ncmn_c:\t" + fmtG(peaks.width, 17) +
+                       "\r\ndataMin:\t1\r\ndataMax:\t6\r\n\r\n";
+    for (std::size_t p = 0; p < peaks.count; ++p)
+        text += "function:\tgaussianCA\r\nname:\t\tgaussianCA_" + std::to_string(p) +
+                "\r\nnumOfPrm:\t6\r\nfitPrmMask:\t7\r\ncmnPrmMask:\t6\r\na:\t" + fmtG(peaks.scale, 17) +
+                "\r\nb: 0\r\nc: 1\r\nd:\t" + std::to_string(1 + p % 5) + "\r\ne:\t" +
+                fmtG(1.2 + 0.068 * static_cast<double>(p), 17) + "\r\nf:\t0\r\n\r\n";
+    return text + "function:\tbackground\r\nname:\tbackground_" + std::to_string(peaks.count) +
+           "\r\nnumOfPrm:\t2\r\nfitPrmMask:\t3\r\ncmnPrmMask:\t0\r\na:\t" + fmtG(peaks.slope, 17) + "\r\nb:\t" +
+           fmtG(peaks.radius, 17) + "\r\n";
+}
+
+std::string modelData(const std::string& config, std::size_t points)
+{
+    FitConfig read;
+    ConfigError error;
+    EXPECT_TRUE(readFitConfig(config, read, error)) << error.message() << ": " << error.detail;
+    const FitModel model(read);
+    std::string text;
+    for (std::size_t i = 0; i < points; ++i) {
+        const double x =
+            read.dataMin + (read.dataMax - read.dataMin) * static_cast<double>(i) / static_cast<double>(points - 1);
+        text += fmtG(x, 17) + " " + fmtG(model(x), 17) + "\r\n";
+    }
+    return text;
+}
+
+SyntheticFit noisyFit()
+{
+    SyntheticFit fit;
+    fit.noise = 0.05;
+    return fit;
+}
+
+// The noise flattens χ² along the baseline's slope: its minimum is fixed to
+// about 4e-7 relative (the Gauss–Newton step there), and a tighter step
+// tolerance is met by the chance of the last roundings only.
+ConfigOptions noisyFitOptions()
+{
+    ConfigOptions options;
+    options.epsRel = "1e-6";
+    return options;
 }
 
 std::filesystem::path freshFolder(const std::string& name)

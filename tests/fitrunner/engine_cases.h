@@ -31,7 +31,10 @@ std::string syntheticData(const SyntheticFit& fit);
 struct ConfigOptions {
     std::string maxIter = "200";
     std::string epsAbs = "0";
-    std::string epsRel = "1e-9";
+    // A step tolerance the noiseless fits reach whatever BLAS rounds GSL's
+    // sums: below it, χ² of exact data is rounding alone, and the accelerated
+    // method stops at steps of about 1e-9.
+    std::string epsRel = "1e-8";
     std::string weights = "dataWeights:\tnone\r\n";
     std::string dataMin = "1";
     std::string dataMax = "6";
@@ -42,6 +45,29 @@ struct ConfigOptions {
 
 // The configuration: start values off the truth by a few per cent.
 std::string syntheticConfig(const ConfigOptions& options = {});
+
+// The noisy fit that the engine's tests and the comparison with scipy's
+// curve_fit both make: noise of 0.05 (seed 42) and the step tolerance its
+// data determine.
+SyntheticFit noisyFit();
+ConfigOptions noisyFitOptions();
+
+// A fit with a scale released on every peak: count constant-area peaks
+// ("gaussianCA", cut off beyond u = 15) over x = 1 … 6, each with its own
+// scale, sharing the position factor and the width, on the sphere baseline.
+struct ReleasedPeaks {
+    std::size_t count = 70;
+    double scale = 1.0;  // of every peak
+    double positionFactor = 1.0;
+    double width = 0.05;
+    double slope = 0.8;
+    double radius = 8.0;
+};
+std::string releasedPeaksConfig(const ReleasedPeaks& peaks);
+
+// The model of a configuration at points evenly spaced from its dataMin to
+// its dataMax.
+std::string modelData(const std::string& config, std::size_t points);
 
 // A folder of its own under the test's temporary folder.
 std::filesystem::path freshFolder(const std::string& name);

@@ -62,10 +62,10 @@ TEST(EngineRun, NoiselessPeaksOnSphereBaselineAreFoundExactly)
 
 TEST(EngineRun, NoisyFitLiesWithinFourStandardErrorsAndBothMethodsAgree)
 {
-    SyntheticFit fit;
-    fit.noise = 0.05;
-    const auto lm = fitSynthetic("noisy_lm", fit, FitMethod::lm);
-    const auto ulm = fitSynthetic("noisy_ulm", fit, FitMethod::lmAccelerated);
+    const SyntheticFit fit = testing::noisyFit();
+    const ConfigOptions options = testing::noisyFitOptions();
+    const auto lm = fitSynthetic("noisy_lm", fit, FitMethod::lm, options);
+    const auto ulm = fitSynthetic("noisy_ulm", fit, FitMethod::lmAccelerated, options);
     ASSERT_EQ(lm.code, 0) << lm.message;
     ASSERT_EQ(ulm.code, 0) << ulm.message;
     // χ²/(N − p) estimates the noise variance.
@@ -79,6 +79,39 @@ TEST(EngineRun, NoisyFitLiesWithinFourStandardErrorsAndBothMethodsAgree)
         // Both reach the same minimum: far closer than its uncertainty.
         EXPECT_NEAR(ulmParams.at(name).value, param.value, 1e-3 * param.standardError) << name;
         EXPECT_NEAR(ulmParams.at(name).standardError, param.standardError, 1e-3 * param.standardError) << name;
+    }
+}
+
+// 70 released scales, the shared position factor and width and the
+// baseline: 74 parameters on 2800 points, a fit large enough for the steps to
+// be solved on the normal equations (Cholesky), its peaks cut off beyond
+// u = 15 and so evaluated only near their centres.
+TEST(EngineRun, ManyReleasedScalesOnTheNormalEquationsAreFoundExactly)
+{
+    const testing::ReleasedPeaks truth;
+    testing::ReleasedPeaks start;
+    start.scale = 0.97;
+    start.positionFactor = 1.002;
+    start.width = 0.052;
+    start.slope = 0.7;
+    start.radius = 7.5;
+    const auto folder = testing::freshFolder("released");
+    testing::writeFile(folder / "conffit.txt", testing::releasedPeaksConfig(start));
+    testing::writeFile(folder / "exp.dat", testing::modelData(testing::releasedPeaksConfig(truth), 2800));
+    for (const auto method : {FitMethod::lm, FitMethod::lmAccelerated}) {
+        const auto report = runEngine({folder / "conffit.txt", folder / "exp.dat", method, false});
+        ASSERT_EQ(report.code, 0) << report.message << ": " << report.details;
+        EXPECT_EQ(report.status, "converged");
+        const auto params = fittedParams(report);
+        ASSERT_EQ(params.size(), truth.count + 4);
+        for (const auto& [name, param] : params) {
+            const double expected = name == "b"                 ? truth.positionFactor
+                                    : name == "c"               ? truth.width
+                                    : name == "background_70 a" ? truth.slope
+                                    : name == "background_70 b" ? truth.radius
+                                                                : truth.scale;
+            EXPECT_NEAR(param.value, expected, 1e-6 * expected) << name;
+        }
     }
 }
 

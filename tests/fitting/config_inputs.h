@@ -1,9 +1,14 @@
 #pragma once
 // The fitting window's inputs behind the configuration fixtures
 // (tests/fixtures/conffit/).
-#include <array>
+#include <gtest/gtest.h>
 
+#include <array>
+#include <sstream>
+
+#include "fitting/fit_config_read.h"
 #include "fitting/fit_config_write.h"
+#include "fitting/fit_model.h"
 
 namespace grainex::testing {
 
@@ -85,6 +90,17 @@ inline FitConfigInput gaussInput()
     input.releases = {PeakRelease{.scale = true, .width = true, .scaleValue = 2.5, .widthValue = 0.07}};
     input.window = peakWindow(input.r, 0.0, 3.0);
     return input;
+}
+
+// What the engine gets from the window's input: written, then read back.
+inline FitModel modelOf(const FitConfigInput& input)
+{
+    std::ostringstream out;
+    writeFitConfig(out, input);
+    FitConfig config;
+    ConfigError error;
+    EXPECT_TRUE(readFitConfig(out.str(), config, error)) << error.message() << ": " << error.detail;
+    return FitModel(config);
 }
 
 }  // namespace grainex::testing

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fitting/envelope_functions.h"
@@ -171,6 +172,48 @@ TEST(FitFunctions, EnvelopeEndsAtTheDiameterAndCutsOffBeyondUFifteen)
     const auto atOrigin = withParams(make<clPolyGauss14v>(), {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10});
     EXPECT_NEAR((*atOrigin)(below), (below - 20.0) * (below - 20.0) * std::exp(-15.0), 1e-15);
     EXPECT_EQ((*atOrigin)(std::nextafter(below, 20.0)), 0.0);
+}
+
+// Outside its support a cut-off function is exactly 0, from the first double
+// beyond a bound on: the engine leaves those points out of the model.
+TEST(FitFunctions, CutOffFunctionsAreZeroOutsideTheirSupport)
+{
+    V nearDiameter = kPolyGauss;  // β = 19.8, cut at D = 20 before u reaches 15
+    nearDiameter[prm::b] = 0.99;
+    nearDiameter[prm::e] = 20.0;
+    nearDiameter[prm::c] = 0.1;
+    nearDiameter[prm::f] = 0.0;
+    V negativeWidth = kPolyGauss;  // w = c + f·β < 0: u takes its square
+    negativeWidth[prm::c] = -0.3;
+    const struct {
+        const char* name;
+        Maker maker;
+        V params;
+    } cases[] = {
+        {"polygaussv", make<clPolyGauss14v>(), kPolyGauss},
+        {"polygaussv near D", make<clPolyGauss14v>(), nearDiameter},
+        {"polygaussv w < 0", make<clPolyGauss14v>(), negativeWidth},
+        {"polygaussvca", make<clPolyGauss14CAv>(), kPolyGauss},
+        {"gaussianCA", make<clGaussCA6>(), {1, 1.01, 0.05, 4, 2.5, 0.02}},
+        {"gaussianCA w < 0", make<clGaussCA6>(), {1, 1.01, -0.05, 4, 2.5, 0}},
+        {"baselinev", make<clBaseLine14v>(), kPolyGauss},
+    };
+    for (const auto& c : cases) {
+        const auto function = withParams(c.maker, c.params);
+        const Support support = function->support();
+        ASSERT_LT(support.from, support.to) << c.name;
+        for (const auto& [bound, outward] : {std::pair{support.from, -HUGE_VAL}, std::pair{support.to, HUGE_VAL}}) {
+            if (!std::isfinite(bound))
+                continue;
+            double x = bound;
+            for (int k = 0; k < 64; ++k) {
+                x = std::nextafter(x, outward);
+                EXPECT_EQ((*function)(x), 0.0) << c.name << " at " << x;
+            }
+            for (const double distance : {1e-9, 1e-3, 1.0})
+                EXPECT_EQ((*function)(bound + std::copysign(distance, outward)), 0.0) << c.name;
+        }
+    }
 }
 
 TEST(FitFunctions, SphereBaselineVanishesAtZeroAndAtTheDiameter)

@@ -13,21 +13,11 @@
 
 using namespace grainex;
 using grainex::testing::gaussInput;
+using grainex::testing::modelOf;
 using grainex::testing::polyGaussInput;
 using V = std::vector<double>;
 
 namespace {
-
-// What the engine gets from the window's input: written, then read back.
-FitModel modelOf(const FitConfigInput& input)
-{
-    std::ostringstream out;
-    writeFitConfig(out, input);
-    FitConfig config;
-    ConfigError error;
-    EXPECT_TRUE(readFitConfig(out.str(), config, error)) << error.message() << ": " << error.detail;
-    return FitModel(config);
-}
 
 // The peaks and baseline of polyGaussInput with a, b, c, p1 and D/2 given.
 std::vector<V> polyGaussRecords(double a, double b, double p1, double halfDiameter)

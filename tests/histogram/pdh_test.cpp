@@ -94,7 +94,9 @@ TEST(Pdh, ProgressScale)
 }
 
 // The parallel loops give the one-bin histogram bit for bit, and the two-bin
-// one within rounding, on a grain whose atoms were shaken off the lattice.
+// one within rounding, on a grain whose atoms were shaken off the lattice, for
+// the default width, for widths binary does not hold, and for a grid too long
+// for the lanes to keep their one-bin counts in several copies.
 TEST(Pdh, ParallelLoopsMatchTheSequentialBinning)
 {
     Workbench wb = builtWorkbench({.a = "3.61", .radius = "14"});
@@ -107,15 +109,20 @@ TEST(Pdh, ParallelLoopsMatchTheSequentialBinning)
     }
     wb.model.grainPrm.maxDist = modelDiameter(wb.model.nodesIni);
     const double n = static_cast<double>(wb.model.nodesIni.size());
-    for (const bool oneBin : {true, false}) {
+    const struct {
+        double width;
+        bool oneBin;
+    } runs[] = {{0.0625, true},    {0.0625, false}, {0.1, true},   {0.0173, true},
+                {1.0 / 3.0, true}, {0.001, true},   {0.001, false}};
+    for (const auto& [w, oneBin] : runs) {
         RecordingHost host;
-        ASSERT_TRUE(wb.runPdh({0.0625, oneBin}, host));
+        ASSERT_TRUE(wb.runPdh({w, oneBin}, host));
         const StResPdh& res = wb.pdh;
-        const StResPdh ref = sequentialPdh(wb.model.nodesIni, 0.0625, oneBin, wb.model.grainPrm.maxDist);
+        const StResPdh ref = sequentialPdh(wb.model.nodesIni, w, oneBin, wb.model.grainPrm.maxDist);
         ASSERT_EQ(res.nbins(), ref.nbins());
         for (std::size_t k = 0; k < res.nbins(); ++k) {
             if (oneBin)
-                ASSERT_EQ(res.hist[0][k], ref.hist[0][k]) << k;
+                ASSERT_EQ(res.hist[0][k], ref.hist[0][k]) << w << " " << k;
             else
                 ASSERT_NEAR(res.hist[0][k], ref.hist[0][k], 1e-9) << k;
         }
@@ -171,6 +178,35 @@ TEST(Pdh, PairLoopsDropDistancesBeyondTheHistogram)
             EXPECT_EQ(second, std::vector<double>(nbins, 0.0)) << x.size() << " atoms, one-bin " << mode;
             EXPECT_EQ(host.tones(), 1);
         }
+    }
+}
+
+// Atoms on the x axis at grid points k·w and one double beside them on both
+// sides, an atom at the origin and one off the axis: many distances lie on a
+// bin edge or one ulp beside it. The pair loops give the binning object's
+// one-bin histogram bit for bit, for widths binary holds and odd ones.
+TEST(Pdh, OneBinLoopsKeepTheBinOfDistancesOnAndBesideTheEdges)
+{
+    for (const double w : {0.0625, 0.1, 1.0 / 3.0, 0.0173, 0x1p-14}) {
+        NodeList nodes(2);
+        nodes[1].y = 0.75;
+        for (int m = 0; m < 41; ++m) {
+            const double t = (1 + 37 * m) * w;
+            for (const double x : {std::nextafter(t, 0.0), t, std::nextafter(t, 1e9)})
+                nodes.emplace_back().x = x;
+        }
+        const double maxDist = modelDiameter(nodes);
+        const StResPdh ref = sequentialPdh(nodes, w, true, maxDist);
+        const std::uint32_t nbins = pdhBinCount(maxDist, w);
+        std::vector<double> hist(nbins, 0.0);
+        const std::vector<double*> targets = {hist.data()};
+        const PairBlock blocks[] = {{0, nodes.size(), 0, nodes.size(), true, 0}};
+        RecordingHost host;
+        ASSERT_EQ(binPairs(PairCoordinates::of(nodes), blocks, {w, true, nbins}, targets,
+                           pairProgressScale(nodes.size()), host),
+                  LoopEnd::Finished);
+        for (std::uint32_t k = 0; k < nbins; ++k)
+            ASSERT_EQ(hist[k], ref.hist[0][k]) << w << " " << k;
     }
 }
 

@@ -190,8 +190,12 @@ private:
     void MInodeFileClick(std::size_t slot);
     void MIclearAllClick();
     void MIopenNodesDeltaClick();
-    void openNodes(const QString& name, bool intoModified);
-    void takeNodesLoad(NodesLoad&& load, bool intoModified);
+    // Where a nodes file goes: the ideal list; the modified list beside the
+    // ideal one, which stays current ("Customize..." on the δ(r) page); or the
+    // modified list, made current ("Open nodes file for δ(r)").
+    enum class NodesInto { Ideal, ModifiedBesideIdeal, Modified };
+    void openNodes(const QString& name, NodesInto into);
+    void takeNodesLoad(NodesLoad&& load, NodesInto into);
     void takeNodesPair(NodesPairLoad&& pair);
     void showLoadedModel(const NodesLoad& load);
     void showHeader(const HeaderRead& header);

@@ -170,15 +170,17 @@ std::pair<std::string, std::string> TFMain::fileDateAndTime() const
     return dateAndTime();
 }
 
-// The chosen file becomes the ideal model (the δ(r) page of the histogram
-// tabs, once it exists, will have it become the modified one instead).
+// The chosen file becomes the ideal model; on the δ(r) page of the histogram
+// tabs it becomes the modified one that δ(r) compares with the ideal one,
+// which stays current. A pair file gives both models on every page.
 void TFMain::MIcustomizeClick()
 {
     if (refuseWhileCalculating())
         return;
     const QString name = chooseNodesFile(kNodesOpenFilter);
+    const bool deltaPage = ui_.PCpdh->currentWidget() == ui_.TSdelta;
     if (!name.isEmpty())
-        openNodes(name, false);
+        openNodes(name, deltaPage ? NodesInto::ModifiedBesideIdeal : NodesInto::Ideal);
 }
 
 // A slot opens its file; a slot without one asks for a file and keeps it.
@@ -189,7 +191,7 @@ void TFMain::MInodeFileClick(std::size_t slot)
     const std::string& caption = config_.nodeFiles.at(slot);
     std::error_code error;
     if (std::filesystem::is_regular_file(caption, error)) {
-        openNodes(qtext(caption), false);
+        openNodes(qtext(caption), NodesInto::Ideal);
         return;
     }
     const QString name = chooseNodesFile(kNodesOpenFilter);
@@ -197,7 +199,7 @@ void TFMain::MInodeFileClick(std::size_t slot)
         return;
     config_.nodeFiles.at(slot) = name.toStdString();
     updateFileCommands();
-    openNodes(name, false);
+    openNodes(name, NodesInto::Ideal);
 }
 
 void TFMain::MIclearAllClick()
@@ -214,16 +216,16 @@ void TFMain::MIopenNodesDeltaClick()
         return;
     const QString name = chooseNodesFile(kNodesDeltaFilter);
     if (!name.isEmpty())
-        openNodes(name, true);
+        openNodes(name, NodesInto::Modified);
 }
 
-void TFMain::openNodes(const QString& name, bool intoModified)
+void TFMain::openNodes(const QString& name, NodesInto into)
 {
     config_.aux.dataDir = folderOf(name);
     const std::string file = name.toStdString();
     const StGrainPrm current = wb_.model.grainPrm;
     const std::vector<std::string> elements = elementNames(wb_.elements);
-    if (!intoModified && isNodesPairName(file)) {
+    if (into != NodesInto::Modified && isNodesPairName(file)) {
         auto pair = std::make_shared<NodesPairLoad>();
         readFile([=](CalcHost& host) { return openNodesPair(file, current, elements, host, *pair); },
                  [this, pair](bool read) {
@@ -234,17 +236,17 @@ void TFMain::openNodes(const QString& name, bool intoModified)
     }
     auto load = std::make_shared<NodesLoad>();
     readFile([=](CalcHost& host) { return openNodesFile(file, current, elements, host, *load); },
-             [this, load, intoModified](bool read) {
+             [this, load, into](bool read) {
                  if (read)
-                     takeNodesLoad(std::move(*load), intoModified);
+                     takeNodesLoad(std::move(*load), into);
              });
 }
 
-void TFMain::takeNodesLoad(NodesLoad&& load, bool intoModified)
+void TFMain::takeNodesLoad(NodesLoad&& load, NodesInto into)
 {
     showLoadedModel(load);
-    applyNodesLoad(std::move(load), wb_.model, intoModified);
-    wb_.model.currIsModified = intoModified;
+    applyNodesLoad(std::move(load), wb_.model, into != NodesInto::Ideal);
+    wb_.model.currIsModified = into == NodesInto::Modified;
     modelLoaded();
 }
 

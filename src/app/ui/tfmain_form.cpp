@@ -227,7 +227,7 @@ void TFMainForm::setupUi(QMainWindow& window)
     ChBoneBin = button<QCheckBox>("One Bin mode", "ChBoneBin", calculations);
     ChBoneBin->setChecked(true);
     histColumn->addWidget(ChBoneBin);
-    auto* pdhTabs = named(new QTabWidget(calculations), "PCpdh", "histogram");
+    auto* pdhTabs = PCpdh = named(new QTabWidget(calculations), "PCpdh", "histogram");
     auto* pdhTab = named(new QWidget(pdhTabs), "TSpdh", "PDH");
     auto* pdhGrid = compact(new QGridLayout(pdhTab));
     ChBshowPdh = button<QCheckBox>("Show diagram", "ChBshowPdh", pdhTab);
@@ -428,7 +428,7 @@ void TFMainForm::setupRdhTabs(QTabWidget* tabs)
     rdhGrid->addWidget(Brdh, 2, 0);
     tabs->addTab(rdhTab, "RDH");
 
-    auto* deltaTab = named(new QWidget(tabs), "TSdelta", "δ(r)");
+    auto* deltaTab = TSdelta = named(new QWidget(tabs), "TSdelta", "δ(r)");
     auto* deltaGrid = compact(new QGridLayout(deltaTab));
     ChBnormalised = button<QCheckBox>("normalised", "ChBnormalised", deltaTab);
     deltaGrid->addWidget(ChBnormalised, 0, 0);

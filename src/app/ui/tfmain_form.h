@@ -45,6 +45,8 @@ struct TFMainForm {
     QCheckBox* ChBshowPdh;  // "Show diagram"
     QToolButton* Bpdhgraph;
     // the radial distribution histogram and δ(r), on tabs beside the PDH
+    QTabWidget* PCpdh;
+    QWidget* TSdelta;  // on this page "Customize..." loads the modified model
     QPushButton* Brdh;
     QCheckBox* ChBsearchCenter;  // "Always search center"
     QPushButton* Bdeltar;

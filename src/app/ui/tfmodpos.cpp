@@ -67,7 +67,8 @@ TFmodpos::TFmodpos(QWidget* parent, const GrainModel& model, std::filesystem::pa
     StrGrid = named(new QTableWidget(0, static_cast<int>(std::size(kColumns))), "StrGrid");
     for (int c = 0; c < StrGrid->columnCount(); ++c)
         StrGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(kColumns[c]));
-    StrGrid->horizontalHeader()->setStretchLastSection(true);
+    // The columns share the width: the numbers stay beside their headings.
+    StrGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     StrGrid->verticalHeader()->hide();
     connect(StrGrid, &QTableWidget::cellChanged, this, &TFmodpos::StrGridEdited);
 
@@ -146,7 +147,6 @@ QWidget* TFmodpos::createTableButtons()
 QWidget* TFmodpos::createThermal()
 {
     auto* box = named(new QGroupBox("thermal vibrations: \u03c3 of the displacements (\u00c5)"), "GBthermal");
-    auto* row = new QHBoxLayout(box);
     const StGrainPrm& grain = model_.grainPrm;
     atomName1 = named(new QLabel(qtext(grain.atomName1)), "atomName1");
     atomName2 = named(new QLabel(qtext(grain.atomName2)), "atomName2");
@@ -156,18 +156,28 @@ QWidget* TFmodpos::createThermal()
     Eseed = named(new QLineEdit, "Eseed");
     Eseed->setPlaceholderText("random");
     Bthermal = named(new QPushButton("Add thermal vibrations"), "Bthermal");
+    // A σ such as 0.125 whole in its field, however narrow the dialog.
     for (QLineEdit* field : {EmsdNet, EmsdSubnet})
-        field->setMaximumWidth(field->fontMetrics().horizontalAdvance("000000000"));
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance("000000000"));
     Eseed->setMinimumWidth(Eseed->fontMetrics().horizontalAdvance("00000000000000"));
-    row->addWidget(atomName1);
-    row->addWidget(EmsdNet);
-    row->addWidget(atomName2);
-    row->addWidget(EmsdSubnet);
-    row->addWidget(ChBsamevibr);
-    row->addWidget(new QLabel("seed"));
-    row->addWidget(Eseed);
-    row->addStretch(1);
-    row->addWidget(Bthermal);
+    // The σ of each lattice on one row, the seed and the button on the next.
+    auto* sigmas = new QHBoxLayout;
+    sigmas->addWidget(atomName1);
+    sigmas->addWidget(EmsdNet);
+    sigmas->addSpacing(12);
+    sigmas->addWidget(atomName2);
+    sigmas->addWidget(EmsdSubnet);
+    sigmas->addSpacing(12);
+    sigmas->addWidget(ChBsamevibr);
+    sigmas->addStretch(1);
+    auto* run = new QHBoxLayout;
+    run->addWidget(new QLabel("seed"));
+    run->addWidget(Eseed);
+    run->addStretch(1);
+    run->addWidget(Bthermal);
+    auto* rows = new QVBoxLayout(box);
+    rows->addLayout(sigmas);
+    rows->addLayout(run);
     connect(ChBsamevibr, &QCheckBox::toggled, this, &TFmodpos::updateSubnetField);
     connect(Bthermal, &QPushButton::clicked, this, &TFmodpos::BthermalClick);
     updateSubnetField();

@@ -60,7 +60,8 @@ TFoscshell::TFoscshell(QWidget* parent, double radius, std::filesystem::path con
     Memo->setReadOnly(true);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(PCpages);
+    // An enlarged tool shows more rows of the manual table and of the memo.
+    left->addWidget(PCpages, 3);
     left->addWidget(Memo, 1);
     left->addWidget(createButtons());
     auto* form = new QHBoxLayout(this);
@@ -110,7 +111,7 @@ QWidget* TFoscshell::createManualPage()
     StrGrid->setObjectName("StrGrid");
     for (int c = 0; c < StrGrid->columnCount(); ++c)
         StrGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(kColumns[c]));
-    StrGrid->horizontalHeader()->setDefaultSectionSize(52);
+    StrGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     StrGrid->verticalHeader()->hide();
     connect(StrGrid, &QTableWidget::cellChanged, this, &TFoscshell::StrGridEdited);
     column->addWidget(StrGrid, 1);

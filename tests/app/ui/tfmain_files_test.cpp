@@ -8,10 +8,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -115,6 +117,30 @@ void runToTheEnd(TFMain& w, const char* start)
 {
     button(w, start)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 60000);
+}
+
+// Names and positions of the atoms, in list order.
+QStringList atoms(const grainex::NodeList& nodes)
+{
+    QStringList texts;
+    for (const grainex::StGrainNode& node : nodes)
+        texts << QString("%1 %2 %3 %4").arg(QString::fromStdString(node.atomName)).arg(node.x).arg(node.y).arg(node.z);
+    return texts;
+}
+
+// The atoms of a nodes fixture as the reader gives them; none for no name.
+QStringList fixtureAtoms(const QString& name)
+{
+    struct Quiet : grainex::CalcHost {
+        void log(const std::string&) override {}
+        void msgDlgErr(const std::string& text) override { qWarning("%s", text.c_str()); }
+        void warningTone(int, int) override {}
+    } host;
+    grainex::NodesLoad load;
+    if (!name.isEmpty() &&
+        !grainex::openNodesFile((kFixtures / "nodes" / name.toStdString()).string(), {}, {}, host, load))
+        qWarning("the fixture cannot be read");
+    return atoms(load.nodes);
 }
 
 // Everything a failed load must leave as it was.
@@ -224,40 +250,49 @@ private slots:
         QTest::addColumn<QString>("names");  // first and last after sorting
         QTest::addColumn<QString>("lattice");
         QTest::addColumn<QString>("radius");
-        QTest::addColumn<QString>("checks");  // structure choices checked afterwards
+        QTest::addColumn<QString>("checks");     // structure choices checked afterwards
+        QTest::addColumn<QString>("generator");  // the model's, which the nodes name in saved headers
         QTest::newRow("ndl") << "good.ndl"
                              << "" << 3 << "Cu Cu"
                              << "3.615"
                              << "2"
-                             << "RBmonoatom RBfcc RBsphere";
+                             << "RBmonoatom RBfcc RBsphere"
+                             << "xyz";
         QTest::newRow("xyz, two kinds") << "extended.xyz"
                                         << "" << 4 << "S Zn"
                                         << "3.61"
                                         << "3.82"
-                                        << "RBbiatom RBdiam";
+                                        << "RBbiatom RBdiam"
+                                        << "xyz";
         QTest::newRow("hcp") << "mixed_line_ends.hcp"
                              << "" << 3 << "Co Co"
                              << "3.615"
                              << "2"
-                             << "RBmonoatom RBdiam";
+                             << "RBmonoatom RBhcp RBcylind"
+                             << "xyz";
         QTest::newRow("CONFIG") << "CONFIG_velocities"
                                 << "CONFIG" << 3 << "Au Cu"
                                 << "3.61"
                                 << "2.55"
-                                << "RBbiatom RBdiam";
+                                << "RBbiatom RBdiam"
+                                << "xyz";
         QTest::newRow("poly") << "CONFIG_velocities"
                               << "grain.poly" << 3 << "Au Cu"
                               << "3.61"
                               << "2.55"
-                              << "RBbiatom RBdiam";
+                              << "RBbiatom RBdiam"
+                              << "xyz";
         QTest::newRow("header and coordinates") << "shell_coordinates.txt"
                                                 << "" << 2 << "Fe Fe"
                                                 << "4.08"
                                                 << "5"
-                                                << "RBmonoatom RBbcc RBcube";
+                                                << "RBmonoatom RBbcc RBcube"
+                                                << "bcc";
     }
     // Each replaces the copper sphere and its histogram, and the structure
-    // controls show the file's model.
+    // controls show the file's model as choices a user can make: a header
+    // naming hcp gives zinc blende, except for the cylinder of an hcp stack.
+    // Only coordinates after a header keep the header's generator.
     void eachNodesFormatOpens()
     {
         QFETCH(QString, fixture);
@@ -267,6 +302,7 @@ private slots:
         QFETCH(QString, lattice);
         QFETCH(QString, radius);
         QFETCH(QString, checks);
+        QFETCH(QString, generator);
         TFMain& w = *window;
         QVERIFY(!action(w, "MIsavenodes")->isEnabled());
         QVERIFY(!action(w, "MIsavehistogram")->isEnabled());
@@ -289,7 +325,9 @@ private slots:
         QCOMPARE(field(w, "Elp")->text(), lattice);
         QCOMPARE(field(w, "Eradius")->text(), radius);
         for (const QString& name : checks.split(' '))
-            QVERIFY2(button(w, qPrintable(name))->isChecked(), qPrintable(name));
+            QVERIFY2(button(w, qPrintable(name))->isChecked() && button(w, qPrintable(name))->isEnabled(),
+                     qPrintable(name));
+        QCOMPARE(QString::fromStdString(model.generator->name()), generator);
         QVERIFY(logLines(w).contains(kLoaded));
         QVERIFY(logLines(w).contains("Data from file: " + qpath(file)));
         // The histogram belonged to the sphere; the loaded model can be calculated.
@@ -349,6 +387,55 @@ private slots:
         QVERIFY(xs(ideal) != xs(after));
         QVERIFY(logLines(*reopened).contains("*** reading the file: " + qpath(folder / "pair.bap")));
         QVERIFY(button(*reopened, "Bpdh")->isEnabled());
+    }
+
+    void customizeOnTheDeltaPageLoadsTheModifiedModel_data()
+    {
+        QTest::addColumn<QString>("page");  // of the histogram tabs
+        QTest::addColumn<QString>("file");  // opened after pair_before.ndl
+        QTest::addColumn<QString>("ideal");
+        QTest::addColumn<QString>("modified");  // empty: none
+        QTest::newRow("RDH page: the ideal model") << "TSrdh"
+                                                   << "pair_after.ndl"
+                                                   << "pair_after.ndl"
+                                                   << "";
+        QTest::newRow("δ(r) page: the modified model") << "TSdelta"
+                                                       << "pair_after.ndl"
+                                                       << "pair_before.ndl"
+                                                       << "pair_after.ndl";
+        QTest::newRow("δ(r) page, pair file: both models") << "TSdelta"
+                                                           << "pair.bap"
+                                                           << "pair_before.ndl"
+                                                           << "pair_after.ndl";
+    }
+    // "Customize..." with the δ(r) page in front loads the model that δ(r)
+    // compares with the ideal one, which stays current; a pair file still
+    // gives both. The pair's atoms are 1.85 Å apart along the axes instead of
+    // 1.8075 Å: every distance grows by that ratio.
+    void customizeOnTheDeltaPageLoadsTheModifiedModel()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, file);
+        QFETCH(QString, ideal);
+        QFETCH(QString, modified);
+        TFMain& w = *window;
+        const auto fixture = [](const QString& name) { return qpath(kFixtures / "nodes" / name.toStdString()); };
+        QVERIFY(runCommand(w, "MIcustomize", fixture("pair_before.ndl")).boxes.isEmpty());
+        child<QTabWidget>(w, "PCpdh")->setCurrentWidget(child<QWidget>(w, qPrintable(page)));
+        const CommandRun run = runCommand(w, "MIcustomize", fixture(file));
+        QVERIFY2(run.boxes.isEmpty(), qPrintable(run.boxes.join('\n')));
+
+        const grainex::GrainModel& model = w.workbench().model;
+        QCOMPARE(atoms(model.nodesIni), fixtureAtoms(ideal));
+        QCOMPARE(atoms(model.nodesMod), fixtureAtoms(modified));
+        QVERIFY(!model.currIsModified);
+        QVERIFY(button(w, "Bdeltar")->isEnabled() == !modified.isEmpty());
+        if (modified.isEmpty())
+            return;
+        runToTheEnd(w, "Bdeltar");
+        const grainex::StResPdh& delta = w.workbench().delta;
+        QCOMPARE(delta.nbins(), std::size_t(1));
+        QVERIFY(std::abs(delta.hist[0][0] - (1.85 / 1.8075 - 1)) < 1e-12);
     }
 
     void failedLoadsChangeNothing_data()

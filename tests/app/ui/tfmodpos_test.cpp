@@ -7,11 +7,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/ui/tfhcp.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tfmodpos.h"
 #include "app/ui/tfoscshell.h"
 #include "common/number_text.h"
 #include "common/program_folder.h"
+#include "model/modify.h"
 #include "support/controls.h"
 #include "support/grains.h"
 #include "support/modal_answers.h"
@@ -361,6 +363,42 @@ protected:
         control<QPushButton>(w, "Bmodify")->click();
     }
 };
+
+// An hcp sphere built with u = 0.6 and c/a = 0.9, where u·a/√3 is not u·c:
+// the model keeps the u of the build, and after "Modify" every partner still
+// stands u·c above its strained lattice atom.
+TEST_F(TFMainModifyTest, HcpPartnersKeepTheHeightOfTheBuild)
+{
+    auto w = openWindow();
+    control<QRadioButton>(*w, "RBhcp")->click();
+    answerModal("TFhcp", [](QDialog& dialog) {
+        auto& d = static_cast<grainex::ui::TFhcp&>(dialog);
+        for (const auto& [edit, value] : {std::pair{d.params[kHcpCa], "0.9"}, std::pair{d.Eprc, "0.6"}}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, value);
+        }
+        d.periodicButtons[0]->click();  // AB
+        d.BOK->click();
+    });
+    control<QPushButton>(*w, "Bbuild")->click();
+    const GrainModel& grain = w->workbench().model;
+    ASSERT_EQ(grain.grainPrm.structure, kStructHcp);
+    EXPECT_EQ(grain.hcpPrm.u, 0.6);
+    EXPECT_NEAR(grain.hcpPrm.c / grain.hcpPrm.a, 0.9, 1e-6);
+
+    modifyAndClose(*w, "BOK");
+    ASSERT_TRUE(grain.currIsModified);
+    const std::size_t half = grain.nodesMod.size() / 2;
+    ASSERT_EQ(half, sublatticeStart(grain));
+    for (std::size_t i = half; i < grain.nodesMod.size(); ++i) {
+        const StGrainNode &partner = grain.nodesMod[i], &lattice = grain.nodesMod[i - half];
+        ASSERT_NEAR(partner.x, lattice.x, 1e-12) << i;
+        ASSERT_NEAR(partner.y, lattice.y, 1e-12) << i;
+        ASSERT_NEAR(partner.z - lattice.z, 0.6 * grain.hcpPrm.c, 1e-12) << i;
+    }
+    EXPECT_NE(grain.nodesMod, grain.nodesIni) << "the lattice atoms moved";
+}
 
 TEST_F(TFMainModifyTest, ModifyIsOfferedForABuiltSphereOnly)
 {

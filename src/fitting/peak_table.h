@@ -1,0 +1,31 @@
+#pragma once
+// The peak table of a fit: one peak per distance of the model's pair
+// distance (or radial distribution) histogram, with its height scaled to a
+// few units and divided by the distance.
+#include <span>
+#include <vector>
+
+#include "histogram/res_pdh.h"
+
+namespace grainex {
+
+struct PeakTable {
+    std::vector<double> r;  // distances, ascending
+    std::vector<double> n;  // heights
+};
+
+// Where the histogram came from: the main window's result (bins without a
+// pair are no peaks) or a histogram file (every row is a peak, and a peak at
+// r = 0 keeps its height).
+enum class PeakSource { buffer, file };
+
+// The peaks of distances r with heights h: with M the largest height cut to a
+// whole number, each height becomes s·h/r for s = 10^(−⌊log10 M⌋) in single
+// precision. Heights below 1 leave M = 0 and no power of ten: s is then 1.
+PeakTable peakTable(std::span<const double> r, std::span<const double> h, PeakSource source);
+
+// The bins of a histogram result, its partial histograms added (A–A + A–B +
+// B–B), as peaks.
+PeakTable peakTable(const StResPdh& histogram, PeakSource source);
+
+}  // namespace grainex

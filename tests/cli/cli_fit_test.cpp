@@ -1,0 +1,194 @@
+// grainex-cli fit: the configuration it writes, a whole fit in the real
+// engine, and how each kind of end shows in the exit status.
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <thread>
+
+#include "cli_harness.h"
+#include "support/thread_sanitizer.h"
+
+namespace clitest {
+namespace {
+
+const fs::path kPeaks = fs::path(GRAINEX_FIXTURES_DIR) / "fitcli" / "peaks.dat";
+
+// The peaks of peaks.dat with scale a, position factor b and width c as the
+// "gaussian" peaks compute them, on the sphere baseline of slope s and
+// radius R; x from 1 to 6.
+std::string syntheticData(double a, double b, double c, double s, double R)
+{
+    const double distances[] = {2, 3, 4}, heights[] = {10, 6, 4};
+    std::ostringstream text;
+    text.precision(17);
+    for (int i = 0; i <= 250; ++i) {
+        const double x = 1.0 + 0.02 * i;
+        double y = 5.0 / 32.0 * s * x * std::pow(2 * R - x, 2) * (4 * R + x) / std::pow(R, 5);
+        for (int p = 0; p < 3; ++p)
+            y += a * heights[p] * std::exp(-std::pow((x - b * distances[p]) / c, 2));
+        text << x << ' ' << y << "\r\n";
+    }
+    return text.str();
+}
+
+// "k) a=…, b=…" as numbers by letter.
+std::map<char, double> recordValues(const std::string& line)
+{
+    std::map<char, double> values;
+    for (std::size_t at = line.find(") ") + 2; at < line.size();) {
+        const std::size_t end = std::min(line.find(", ", at), line.size());
+        values[line[at]] = std::stod(line.substr(at + 2, end - at - 2));
+        at = end + 2;
+    }
+    return values;
+}
+
+class CliFitTest : public CliTest {
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        std::ofstream(work() / "exp.dat", std::ios::binary) << syntheticData(1.0, 1.0, 0.15, 0.8, 8.0);
+        fs::copy_file(kPeaks, work() / "peaks.dat");
+    }
+};
+
+// The tests in which grainex-cli starts an engine.
+class CliFitEngineTest : public CliFitTest {
+protected:
+    void SetUp() override
+    {
+        CliFitTest::SetUp();
+        if (grainex::testing::kThreadSanitizer)
+            GTEST_SKIP() << grainex::testing::kNoQProcessUnderThreadSanitizer;
+    }
+    // An engine of the test's own: a shell script of that name with this body.
+    std::string scriptedEngine(const std::string& name, const std::string& body) const
+    {
+        const fs::path script = root_ / name;
+        std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        return script.string();
+    }
+};
+
+constexpr const char* kSyntheticFit = "fit --data exp.dat --peaks peaks.dat --page pdh --field a=0.95:fc "
+                                      "--field b=1.01:fc --field c=0.14:fc --field f=0: --baseline sphere "
+                                      "--bsl-a 0.7:f --bsl-r 7.5:f --maxiter 100 --eps-abs 0 --eps-rel 1e-9";
+
+TEST_F(CliFitEngineTest, SyntheticPeaksOnASphereAreFoundAgain)
+{
+    const RunResult result = run(std::string(kSyntheticFit) + " --curve curve.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* line : {".... start fitrunner ....", " start fitting", " stop fitting", " * Results of fitting",
+                             " input file: exp.dat", " error code: 0 converged", "num. of iterations: "})
+        EXPECT_TRUE(contains(result.err, line)) << line << "\n" << result.err;
+
+    std::istringstream out(result.out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << result.out;
+    EXPECT_EQ(lines[1], "error code: 0 converged");
+    for (int peak = 0; peak < 3; ++peak) {
+        const auto values = recordValues(lines[2 + peak]);
+        EXPECT_NEAR(values.at('a'), 1.0, 1e-6) << lines[2 + peak];
+        EXPECT_NEAR(values.at('b'), 1.0, 1e-6);
+        EXPECT_NEAR(values.at('c'), 0.15, 1e-6);
+    }
+    const auto baseline = recordValues(lines[5]);
+    EXPECT_NEAR(baseline.at('a'), 0.8, 1e-5) << lines[5];
+    EXPECT_NEAR(baseline.at('b'), 8.0, 1e-5);
+
+    // The curve: the data's x and the fitted model, which is the data.
+    const std::vector<std::string> data = crlfLines(workFile("exp.dat"));
+    const std::vector<std::string> curve = crlfLines(workFile("curve.txt"));
+    ASSERT_EQ(curve.size(), data.size());
+    for (std::size_t i = 0; i < data.size(); i += 25) {
+        const auto point = numbers(data[i]), fitted = numbers(curve[i]);
+        EXPECT_EQ(fitted.at(0), point.at(0));
+        EXPECT_NEAR(fitted.at(1), point.at(1), 1e-6) << "x = " << point[0];
+    }
+}
+
+// The options land in the fields the window writes: release, baseline,
+// weights, solver texts, the RDH page's defaults.
+TEST_F(CliFitTest, WriteOnlyWritesTheConfigurationOfTheOptions)
+{
+    const RunResult result =
+        run("fit --data exp.dat --peaks peaks.dat --from 2.5 --to 4 --field c=0.2:f --field i=0.5:fc "
+            "--release 2:s=0.5,w=0.1 --baseline poly7 --bsl-a 2e-5 --bsl-r 9.5:fc --weights 1,2 --method uLM "
+            "--conf my.txt --write-only");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(workFile("my.txt"), fileText(fs::path(GRAINEX_FIXTURES_DIR) / "fitcli" / "rdh_poly7.conffit"));
+    EXPECT_FALSE(fs::exists(work() / "conffit.txt"));
+    EXPECT_FALSE(contains(result.err, ".... start fitrunner ...."));
+}
+
+// A histogram file's rows are the peaks, scaled as the window scales them;
+// its row at r = 0 keeps its height.
+TEST_F(CliFitTest, HistogramFileGivesThePeakTable)
+{
+    fs::copy_file(fs::path(GRAINEX_FIXTURES_DIR) / "hist" / "mono.his", work() / "mono.his");
+    const RunResult result = run("fit --data exp.dat --his mono.his --from 0 --to 0.1 --write-only");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string conf = workFile("conffit.txt");
+    for (const char* lines : {"_numFunc:\t5\r\n", "d:\t0\r\ne:\t0\r\n", "d:\t1.60000002384\r\ne:\t0.0625\r\n",
+                              "d:\t6.40000009537\r\ne:\t0.25\r\n", "n:\t0.125\r\n"})
+        EXPECT_TRUE(contains(conf, lines)) << lines << "\n" << conf;
+}
+
+TEST_F(CliFitEngineTest, ExitStatusTellsHowTheFitEnded)
+{
+    const struct {
+        const char* name;
+        std::string line;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"engine's error code", "fit --data exp.dat --peaks peaks.dat --from 50 --to 60", 1,
+         "error code: 4  nothing to fit"},
+        {"engine missing", "fit --data exp.dat --peaks peaks.dat --fitrunner " + (root_ / "none").string(), 2,
+         "failed, code error: 2. "},
+        {"data missing", "fit --data none.dat --peaks peaks.dat", 2, "Couldn't open file: none.dat"},
+        {"letter beyond n", "fit --data exp.dat --peaks peaks.dat --field o=1", 2, "a letter a to n"},
+        {"flag neither f nor c", "fit --data exp.dat --peaks peaks.dat --field a=1:x", 2, "is not f or c"},
+        {"release without peak", "fit --data exp.dat --peaks peaks.dat --release s=1", 2, "is not PEAK:s=V"},
+        {"release beyond the table", "fit --data exp.dat --peaks peaks.dat --release 3:s=1", 2,
+         "peak 3 is beyond the peak table of 3 peaks"},
+        {"no peaks", "fit --data exp.dat", 2, "--his"},
+        {"engine closes unheard",
+         "fit --data exp.dat --peaks peaks.dat --fitrunner " + scriptedEngine("silent.sh", "exit 0"), 3,
+         "=== fitrunner was closed !!! ==="},
+        {"engine hangs up early",
+         "fit --data exp.dat --peaks peaks.dat --fitrunner " +
+             scriptedEngine("hangs_up.sh", "exec python3 -c 'import socket, sys\ns = socket.socket(socket.AF_UNIX)\n"
+                                           "s.connect(sys.argv[2])\ns.sendall(b\"0 converged STOP\")' \"$@\""),
+         3, "ERROR: Transmission failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = run(c.line);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_TRUE(contains(result.out + result.err, c.message)) << result.out << result.err;
+    }
+}
+
+// Ctrl-C is STOP: the engine the tool started ends, the fit is cancelled.
+TEST_F(CliFitEngineTest, InterruptCancelsTheFitAndEndsTheEngine)
+{
+    const fs::path pidFile = root_ / "engine.pid";
+    const pid_t pid = start(words("fit --data exp.dat --peaks peaks.dat --fitrunner " +
+                                  scriptedEngine("sleeper.sh", "echo $$ > " + pidFile.string() + "; exec sleep 60")));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fileText(pidFile).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t engine = std::stoi(fileText(pidFile));
+    kill(pid, SIGINT);
+    EXPECT_EQ(exitCodeOf(pid), 130);
+    EXPECT_TRUE(contains(fileText(errPath()), " fitting cancellation")) << fileText(errPath());
+    EXPECT_NE(kill(engine, 0), 0) << "the engine still runs";
+}
+
+}  // namespace
+}  // namespace clitest

@@ -1,0 +1,268 @@
+// The batch tool's pattern, G(r) and RDH files in the program's own forms,
+// and G(r) transformed from a pattern file or a measured S(Q).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "cli/cli_harness.h"
+
+using namespace clitest;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Rows of x and y: the same x, y within the tolerance.
+void expectRowsNear(const TextTable& actual, const TextTable& expected, double tolerance)
+{
+    ASSERT_EQ(actual.rows.size(), expected.rows.size());
+    for (std::size_t k = 0; k < expected.rows.size(); ++k) {
+        const std::vector<double>& a = actual.rows[k];
+        const std::vector<double>& e = expected.rows[k];
+        EXPECT_NEAR(a.at(0), e.at(0), 1e-9) << "row " << k;
+        EXPECT_NEAR(a.at(1), e.at(1), tolerance) << "row " << k;
+    }
+}
+
+// "Save diffraction": --x and --y choose two of the pattern's columns, the name
+// chooses whether the model's header and the wavelength come first.
+TEST_F(CliTest, SavedPatternHoldsTheColumnsAndTheFormAsked)
+{
+    const std::string grain =
+        "build --structure fcc --element Cu --radius 6 --anode Cu --start 20 --stop 60 --pattern table.txt ";
+    enum Column { TwoThetaDeg, Q, S, I };
+    struct Case {
+        const char* options;
+        const char* name;
+        Column x, y;
+        const char* titles;
+        bool header;
+    };
+    const Case cases[] = {
+        {"", "p.diff", TwoThetaDeg, S, "#2*Theta\tS", true},
+        {"--x q --y i", "p.diff", Q, I, "#Q\tI", true},
+        {"--x q", "p.dat", Q, S, "#Q\tS", false},
+        {"--y i", "p.txt", TwoThetaDeg, I, "#2*Theta\tI", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.options);
+        const RunResult result = run(grain + "--save-diffraction " + c.name + " " + c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(contains(result.err, std::string("pattern data were saved to file:\n") + c.name)) << result.err;
+        const std::string text = workFile(c.name);
+        const TextTable table = readTable(workFile("table.txt"), 4);
+        const TextTable saved = readTable(text, 2);
+        if (c.header) {
+            EXPECT_TRUE(text.starts_with("#date: "));
+            EXPECT_EQ(lineOf(text, "#sizeRC:"), "#sizeRC: " + std::to_string(table.rows.size()) + "\t0");
+            EXPECT_EQ(lineOf(text, "#atoms:"), "#atoms: Cu");
+            EXPECT_EQ(lineOf(text, "#lambda:"), "#lambda: 1.5444");
+        } else {
+            EXPECT_EQ(saved.header, std::vector<std::string>{c.titles});
+        }
+        EXPECT_EQ(saved.header.back(), c.titles);
+        ASSERT_EQ(saved.rows.size(), table.rows.size());
+        for (std::size_t k = 0; k < table.rows.size(); ++k) {
+            // 2θ is written in radians; every number with 6 significant digits.
+            const double x = c.x == TwoThetaDeg ? table.rows[k][0] * kPi / 180 : table.rows[k][c.x];
+            const double y = table.rows[k][c.y];
+            EXPECT_NEAR(saved.rows[k][0], x, 5e-6 * std::abs(x)) << "row " << k;
+            EXPECT_NEAR(saved.rows[k][1], y, 5e-6 * std::abs(y)) << "row " << k;
+        }
+    }
+}
+
+// "Save G(r)": a ".gr" file begins with the model's header, the window and the
+// Q of the stop angle; any other name holds the data lines alone.
+TEST_F(CliTest, SavedGrHasTheFormOfItsName)
+{
+    const std::string grain = "build --structure fcc --element Cu --radius 6 --stop 120 --gr-stop 8 --gr table.txt ";
+    struct Case {
+        const char* options;
+        const char* name;
+        const char* windowLine;  // nothing without the header
+    };
+    const Case cases[] = {
+        {"", "g.gr", "#wf:\t1"},
+        {"--window boxcar", "g.gr", "#wf:\t0"},
+        {"", "g.dat", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.options);
+        const RunResult result = run(grain + "--save-gr " + c.name + " " + c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(contains(result.err, std::string("G(r) data were saved to file:\n") + c.name)) << result.err;
+        const std::string text = workFile(c.name);
+        const TextTable saved = readTable(text, 2);
+        if (c.windowLine) {
+            EXPECT_EQ(lineOf(text, "#sizeRC:"), "#sizeRC: 800\t0");
+            EXPECT_EQ(lineOf(text, "#structure:"), "#structure: fcc");
+            EXPECT_EQ(lineOf(text, "#wf:"), c.windowLine);
+            // Q = 4π/λ·sin 60° of the default Ag wavelength, as the Q field beside the stop angle shows it.
+            EXPECT_EQ(lineOf(text, "#Qmax:"), "#Qmax:\t19.39892");
+            EXPECT_EQ(saved.header.back(), "# r\tG(r)");
+        } else {
+            EXPECT_TRUE(saved.header.empty());
+        }
+        expectRowsNear(saved, readTable(workFile("table.txt"), 2), 1e-7);
+    }
+}
+
+// G(r) of a saved pattern is the G(r) of the pattern it holds, whatever its
+// columns: intensities are normalised again by the header's element and atoms,
+// a measured S(Q) is taken as it is. The 6 digits of the pattern file leave
+// G (up to about 10 here) within 1e-3.
+TEST_F(CliTest, PdfOfASavedPatternGivesTheBuiltGr)
+{
+    const std::string grain = "build --structure fcc --element Cu --radius 8 --stop 120 --gr-stop 10 ";
+    ASSERT_EQ(run(grain + "--save-gr built.gr").exitCode, 0);
+    const TextTable built = readTable(workFile("built.gr"), 2);
+    struct Case {
+        const char* columns;
+        const char* name;
+        const char* pdfOptions;
+        const char* structureLine;
+    };
+    const Case cases[] = {
+        {"", "ts.diff", "", "#structure: fcc"},
+        {"--y i", "ti.diff", "", "#structure: fcc"},
+        {"--x q", "qs.diff", "", "#structure: fcc"},
+        {"--x q --y i", "qi.diff", "", "#structure: fcc"},
+        {"--x q", "measured.dat", "--lattice 3.61", "#structure: unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run(grain + "--save-diffraction " + c.name + " " + c.columns).exitCode, 0);
+        const RunResult result =
+            run(std::string("pdf --gr-stop 10 --save-gr g.gr --from ") + c.name + " " + c.pdfOptions);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(contains(result.err, std::string("data loaded from file: ") + c.name)) << result.err;
+        EXPECT_EQ(contains(result.err, "WARNING: for *.dat files S(Q) is assumed"),
+                  c.name == std::string("measured.dat"));
+        const std::string text = workFile("g.gr");
+        EXPECT_EQ(lineOf(text, "#structure:"), c.structureLine);
+        EXPECT_EQ(lineOf(text, "#latticeParam:"), "#latticeParam: 3.61");
+        expectRowsNear(readTable(text, 2), built, 1e-3);
+    }
+}
+
+// Three points (Q, S) = (1, 0.5), (2, 1.5), (3, 0.75): the trapezoids of
+// Q·(S − 1)·dQ weigh 0 and ¼·0.25·5 at Q = 2 and 3, so
+// G(r) = (2/π)·0.3125·W(3)·sin 3r, the BoxCar window W = 1, Lorch's sin π/π = 0.
+TEST_F(CliTest, PdfOfAMeasuredCurveReadsQAndS)
+{
+    struct Case {
+        const char* window;
+        double windowAt3;
+    };
+    const Case cases[] = {{"boxcar", 1}, {"lorch", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const RunResult result = run(withFixtures(std::string("pdf --from @diff/measured.dat --gr-stop 2 --gr-step "
+                                                              "0.25 --save-gr g.dat --window ") +
+                                                  c.window));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const TextTable gr = readTable(workFile("g.dat"), 2);
+        ASSERT_EQ(gr.rows.size(), 8u);
+        for (const auto& row : gr.rows)
+            EXPECT_NEAR(row[1], 0.625 / kPi * c.windowAt3 * std::sin(3 * row[0]), 1e-8) << "r = " << row[0];
+    }
+}
+
+// The RDH counts the distances from the centre atom, N − 1 of them, and is
+// computed after every other file; an hcp grain's file names its sequence.
+TEST_F(CliTest, RdhIsSavedInTheFormOfItsNameAfterEveryOtherFile)
+{
+    const std::string copper = "build --structure fcc --element Cu --radius 8 ";
+    const RunResult result = run(copper + "--pdh h.lhs --gr g.txt --rdh r.lhs");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_LT(result.err.find("... G(r) CALCULATIONS ..."), result.err.find("... RDH CALCULATIONS ...")) << result.err;
+    const std::string rdh = workFile("r.lhs");
+    EXPECT_EQ(crlfLines(workFile("h.lhs")).front(), "#: PDH file");
+    EXPECT_EQ(crlfLines(rdh).front(), "#: RDH file");
+    EXPECT_EQ(crlfLines(rdh).at(2).substr(0, 7), "#date: ");
+    const TextTable table = readTable(rdh, 2);
+    EXPECT_NEAR(table.total(1), 176, 1e-9);
+    EXPECT_NEAR(readTable(workFile("h.lhs"), 2).total(1), 177 * 176 / 2, 1e-6);
+
+    std::size_t occupied = 0;
+    for (const auto& row : table.rows)
+        occupied += row[1] > 0 ? 1 : 0;
+    ASSERT_EQ(run(copper + "--rdh r.his").exitCode, 0);
+    EXPECT_EQ(readTable(workFile("r.his"), 2).rows.size(), occupied);
+    // The binary form keeps the bins; read back, they are those of the text form.
+    ASSERT_EQ(run(copper + "--rdh r.bhs").exitCode, 0);
+    ASSERT_EQ(run("convert --hist r.bhs back.lhs").exitCode, 0);
+    EXPECT_EQ(from(workFile("back.lhs"), "#binWidth:"), from(rdh, "#binWidth:"));
+
+    ASSERT_EQ(run("build --structure hcp --lattice 3.61 --element Cu --periodic AB --radius 10 --rdh hcp.his").exitCode,
+              0);
+    const std::vector<std::string> hcpLines = crlfLines(workFile("hcp.his"));
+    ASSERT_GE(hcpLines.size(), 3u);
+    EXPECT_TRUE(hcpLines[2].starts_with("#: ABABAB")) << hcpLines[2];
+}
+
+// Modify's RDH is that of the modified model: a grain strained by 1 % has the
+// RDH of the grain built 1 % larger. "Always search center" looks for a
+// biatomic model's centres near the middle instead of taking the grain's
+// centre atom, which thermal vibrations have moved.
+TEST_F(CliTest, RdhOfTheModifiedModelAndItsCentreSearch)
+{
+    ASSERT_EQ(run("modify --structure fcc --element Cu --radius 8 --section 8:1 --rdh strained.lhs").exitCode, 0);
+    ASSERT_EQ(run("build --structure fcc --element Cu --radius 8 --lattice 3.6461 --rdh larger.lhs").exitCode, 0);
+    expectRowsNear(readTable(workFile("strained.lhs"), 2), readTable(workFile("larger.lhs"), 2), 1e-9);
+
+    const std::string shaken = "modify --structure zb --element Zn --element2 S --radius 6 --thermal 0.3 --seed 1 ";
+    ASSERT_EQ(run(shaken + "--rdh centre.lhs").exitCode, 0);
+    ASSERT_EQ(run(shaken + "--rdh searched.lhs --search-center").exitCode, 0);
+    EXPECT_NE(from(workFile("centre.lhs"), "#binWidth:"), from(workFile("searched.lhs"), "#binWidth:"));
+}
+
+TEST_F(CliTest, RefusedResultFilesAndPdfInputsLeaveNoFile)
+{
+    const std::string copper = "build --structure fcc --element Cu --radius 6 ";
+    struct Case {
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {copper + "--pdh h.his --search-center", "ERROR: option --search-center needs --rdh"},
+        {copper + "--pdh h.his --x q", "ERROR: option --x needs --save-diffraction"},
+        {copper + "--pdh h.his --y i", "ERROR: option --y needs --save-diffraction"},
+        {copper + "--save-diffraction p.diff --x theta", "ERROR: option --x: 'theta' is not one of 2theta, q"},
+        {copper + "--save-diffraction p.diff --pattern ./p.diff",
+         "ERROR: options --pattern and --save-diffraction name the same file"},
+        {copper + "--save-gr g.txt --gr g.txt", "ERROR: options --gr and --save-gr name the same file"},
+        {copper + "--save-gr missing/g.gr", "ERROR: cannot write missing/g.gr: No such file or directory"},
+        {copper + "--rdh r.his --bin 0", "ERROR: ERROR. pdhPrmMono.maxDist equal 0"},
+        {"modify --structure fcc --element Cu --radius 6 --section 6:1 --pdh h.his --search-center",
+         "ERROR: option --search-center needs --rdh"},
+        {"pdf --from @diff/measured.dat --save-gr g.dat", "ERROR: option --gr-stop is needed"},
+        {"pdf --from @diff/measured.dat --gr-stop 2", "ERROR: option --save-gr or --gr is needed"},
+        {"pdf --gr-stop 2 --save-gr g.dat", "ERROR: option --from is needed"},
+        {"pdf --from missing.dat --gr-stop 2 --save-gr g.dat",
+         "ERROR: Error, couldn't open file: missing.dat for reading"},
+        {"pdf --from @diff/zero_points.diff --gr-stop 2 --save-gr g.dat", "ERROR: diffraction pattern size =0"},
+        {"pdf --from @diff/unknown_element.diff --gr-stop 2 --save-gr g.dat", "ERROR: atom's name not recognized"},
+        {"pdf --from @measured/nan.dat --gr-stop 2 --save-gr g.dat", "line 2: 'nan' is not a number"},
+        {"pdf --from @diff/measured.dat --gr-stop 2 --save-gr g.gr", "ERROR: option --lattice is needed"},
+        {"pdf --from @diff/measured.dat --gr-stop 2 --save-gr g.gr --lattice 0",
+         "ERROR: lattice parameter should be greater than 0"},
+        {"pdf --from @diff/measured.dat --gr-start 2 --gr-stop 2 --save-gr g.dat",
+         "ERROR: ERROR. Check: start, step, stop values"},
+        {"pdf --from @diff/measured.dat --gr-stop 2 --save-gr missing/g.dat",
+         "ERROR: cannot write missing/g.dat: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult result = run(withFixtures(c.args));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(contains(result.err, c.message)) << result.err;
+        EXPECT_TRUE(workListing().empty());
+    }
+}
+
+}  // namespace
