@@ -84,7 +84,7 @@ std::string barText(std::int64_t position, std::int64_t maximum)
 
 }  // namespace
 
-ConsoleHost::ConsoleHost() : terminal_(isatty(STDERR_FILENO) == 1)
+ConsoleHost::ConsoleHost(RankGroup& ranks) : ranks_(ranks), terminal_(isatty(STDERR_FILENO) == 1)
 {
     catchStopSignals();
     watcher_ = std::thread([this] { watch(); });

@@ -19,7 +19,8 @@ namespace grainex::cli {
 class ConsoleHost : public CalcHost {
 public:
     // Makes this the host that the stop signals stop; one host at a time.
-    ConsoleHost();
+    // Calculations share their work with the ranks.
+    explicit ConsoleHost(RankGroup& ranks = singleProcess());
     ~ConsoleHost() override;
     ConsoleHost(const ConsoleHost&) = delete;
     ConsoleHost& operator=(const ConsoleHost&) = delete;
@@ -30,6 +31,7 @@ public:
     void log(const std::string& line) override;
     void msgDlgErr(const std::string& text) override;
     void warningTone(int frequencyHz, int durationMs) override;
+    RankGroup& ranks() override { return ranks_; }
 
     // A stop signal during a step that does not watch for it (a load, a
     // save) stops the command before the next step: true, with the stop
@@ -65,6 +67,7 @@ private:
     void drawBar();
     void eraseBar();
 
+    RankGroup& ranks_;
     const bool terminal_;
     std::atomic<bool> errorShown_{false};
     std::mutex mutex_;  // guards stderr and everything below

@@ -18,6 +18,9 @@
 #ifdef GRAINEX_PLOT_COMMAND
 #include "cli/plot_command.h"
 #endif
+#ifdef GRAINEX_MPI
+#include "mpi/mpi_job.h"
+#endif
 
 using namespace grainex::cli;
 
@@ -46,7 +49,7 @@ int refused(const std::string& message)
     return kExitRefused;
 }
 
-int run(int argc, char** argv)
+int run(int argc, char** argv, grainex::RankGroup& ranks)
 {
     CLI::App app("grainex-cli: nanocrystal grain models, their pair distance histograms, diffraction "
                  "patterns and G(r)");
@@ -73,7 +76,7 @@ int run(int argc, char** argv)
         }
         return refused(commandLineMessage(error, commandOf(app, runners)));
     }
-    ConsoleHost host;
+    ConsoleHost host(ranks);
     for (const CommandRunner& runner : runners)
         if (runner.command->parsed()) {
             const int status = runner.run(host);
@@ -82,15 +85,26 @@ int run(int argc, char** argv)
     return kExitRefused;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int runCaught(int argc, char** argv, grainex::RankGroup& ranks)
 {
     try {
-        return run(argc, argv);
+        return run(argc, argv, ranks);
     } catch (const std::exception& error) {
         return refused(error.what());
     } catch (...) {
         return kExitRefused;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef GRAINEX_MPI
+    // Under mpirun or srun every rank runs the command on the same inputs.
+    const auto job = grainex::mpi::MpiJob::joinIfLaunched(argc, argv);
+    if (job)
+        return job->finish(runCaught(argc, argv, job->ranks()));
+#endif
+    return runCaught(argc, argv, grainex::singleProcess());
 }

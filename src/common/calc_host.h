@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/rank_group.h"
+
 namespace grainex {
 
 // What a calculation reports when STOP ended it.
@@ -58,6 +60,8 @@ public:
     virtual void msgDlgErr(const std::string& text) = 0;
     // A short audible warning; may be called from any calculation thread.
     virtual void warningTone(int frequencyHz, int durationMs) = 0;
+    // The processes the calculation shares its work with.
+    virtual RankGroup& ranks() { return singleProcess(); }
 
 private:
     std::atomic<bool> stop_{false};

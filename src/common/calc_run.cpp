@@ -19,7 +19,7 @@ LoopEnd loopEnd(const CalcHost& host)
 LoopEnd runOnAllCores(CalcHost& host, const std::function<void()>& work, unsigned threads)
 {
     if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
+        threads = host.ranks().cores();
     {
         std::vector<std::jthread> workers;
         for (unsigned t = 0; t < threads; ++t) {
@@ -42,7 +42,7 @@ LoopEnd parallelFor(std::size_t n, CalcHost& host, const std::function<void(std:
     unsigned threads = options.threads;
     const std::size_t chunks = (n + chunk - 1) / chunk;
     if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
+        threads = host.ranks().cores();
     threads = static_cast<unsigned>(std::clamp<std::size_t>(chunks, 1, threads));
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};

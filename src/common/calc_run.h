@@ -11,7 +11,8 @@ namespace grainex {
 
 enum class LoopEnd { Finished, Cancelled, Failed };
 
-// Runs work() on `threads` threads (all cores when 0) and waits for them;
+// Runs work() on `threads` threads (when 0, one on each of the cores that
+// host.ranks() gives this process) and waits for them;
 // the threads report their progress themselves. A failure inside work (such
 // as exhausted memory) is handed to host.fail(), which stops the other
 // threads, and gives Failed.
@@ -19,7 +20,7 @@ LoopEnd runOnAllCores(CalcHost& host, const std::function<void()>& work, unsigne
 
 struct ForOptions {
     std::size_t chunk = 16;       // items a thread takes at a time
-    unsigned threads = 0;         // all cores when 0
+    unsigned threads = 0;         // the process's cores when 0
     bool reportsProgress = true;  // after each chunk, the position is the number of finished items
 };
 

@@ -1,6 +1,7 @@
 #include "common/output_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,11 +70,29 @@ fs::path resolvedPath(const fs::path& path)
     return error ? absolute.lexically_normal() : resolved;
 }
 
+std::atomic<bool> writingNowhere{false};
+
 }  // namespace
+
+// Accepts every character and every seek, and keeps nothing.
+class OutputFile::NowhereBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return 0; }
+    pos_type seekpos(pos_type, std::ios::openmode) override { return 0; }
+};
+
+OutputFile::OutputFile() = default;
+
+void OutputFile::writeNowhere(bool nowhere)
+{
+    writingNowhere.store(nowhere);
+}
 
 OutputFile::~OutputFile()
 {
-    if (inPlace_)
+    if (inPlace_ || nowhere_)
         return;
     const std::lock_guard lock(unfinished().mutex);
     unfinished().forget(file_.temporaryPath());
@@ -82,6 +101,12 @@ OutputFile::~OutputFile()
 
 bool OutputFile::open(const fs::path& target, std::string& error)
 {
+    nowhere_ = writingNowhere.load();
+    if (nowhere_) {
+        nowhereBuffer_ = std::make_unique<NowhereBuffer>();
+        nowhereStream_ = std::make_unique<std::ostream>(nowhereBuffer_.get());
+        return true;
+    }
     inPlace_ = writtenInPlace(target);
     if (inPlace_) {
         errno = 0;
@@ -102,11 +127,15 @@ bool OutputFile::open(const fs::path& target, std::string& error)
 
 std::ostream& OutputFile::stream()
 {
+    if (nowhere_)
+        return *nowhereStream_;
     return inPlace_ ? static_cast<std::ostream&>(stream_) : file_.stream();
 }
 
 bool OutputFile::commit(std::string& error)
 {
+    if (nowhere_)
+        return true;
     if (inPlace_) {
         errno = 0;
         stream_.close();

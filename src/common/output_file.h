@@ -7,6 +7,7 @@
 // refused, although the folder would let a temporary replace it.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -16,7 +17,7 @@ namespace grainex {
 
 class OutputFile {
 public:
-    OutputFile() = default;
+    OutputFile();
     // Removes the temporary of an output that was never committed.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -38,7 +39,17 @@ public:
     // process with the status, without unwinding.
     [[noreturn]] static void abandonAllAndExit(int status);
 
+    // For a process that computes what another one writes (a rank of an MPI
+    // job other than the first): from now on open() accepts any target
+    // without touching it, and the text is dropped.
+    static void writeNowhere(bool nowhere);
+
 private:
+    class NowhereBuffer;
+
+    bool nowhere_ = false;
+    std::unique_ptr<NowhereBuffer> nowhereBuffer_;
+    std::unique_ptr<std::ostream> nowhereStream_;
     bool inPlace_ = false;
     AtomicFile file_;       // the target is a regular file or a new one
     std::ofstream stream_;  // the target is a device or a pipe

@@ -9,6 +9,7 @@
 #include "common/calc_run.h"
 #include "common/memory_budget.h"
 #include "common/number_text.h"
+#include "common/rank_run.h"
 #include "common/text_table.h"
 #include "diffraction/sine_table.h"
 
@@ -83,6 +84,21 @@ bool patternFinite(const StDiffPattern& p)
     return finite(p.q) && finite(p.sNorm) && finite(p.intensity) && (!p.tdsDone || finite(p.tds));
 }
 
+// Each rank computed its share of the points (rankItems of the computed
+// ones); afterwards every rank holds them all.
+void shareComputedPoints(StDiffPattern& pattern, const AngleGrid& grid, RankGroup& ranks)
+{
+    if (ranks.size() == 1)
+        return;
+    std::vector<std::size_t> bounds;
+    for (int r = 0; r <= ranks.size(); ++r)
+        bounds.push_back(static_cast<std::size_t>(grid.nExtra) +
+                         (r < ranks.size() ? rankItems(static_cast<std::size_t>(grid.nCalc), r, ranks.size()).first
+                                           : static_cast<std::size_t>(grid.nCalc)));
+    for (auto* column : {&pattern.twoTheta, &pattern.q, &pattern.fA2, &pattern.fB2, &pattern.sNorm, &pattern.intensity})
+        ranks.shareSlices({column->data(), column->size()}, bounds);
+}
+
 // The frame of both variants: grid, arrays, extrapolated points, the sine
 // table, the points spread over the cores, and the ending of a stopped run.
 // pointFn(i, theta, table) fills the computed point i.
@@ -95,6 +111,8 @@ bool computePattern(const PatternJob& job, StDiffPattern& pattern, CalcHost& hos
     if (!pattern.allocMem(static_cast<std::uint64_t>(grid.count()), host))
         return false;
     host.setProgressMax(grid.nCalc);
+    RankGroup& ranks = host.ranks();
+    const ItemRange mine = rankItems(static_cast<std::size_t>(grid.nCalc), ranks.rank(), ranks.size());
     const LoopEnd end = guardedRun(host, [&] {
         const std::vector<double> theta = thetaGrid(job.prm, grid);
         const double k0 = kTwoPi / job.prm.lambda;
@@ -103,20 +121,24 @@ bool computePattern(const PatternJob& job, StDiffPattern& pattern, CalcHost& hos
             pattern.q[i] = 2 * k0 * std::sin(theta[i]);
             pattern.sNorm[i] = pattern.intensity[i] = pattern.fA2[i] = pattern.fB2[i] = 0;
         }
-        SineTable table;
-        if (const LoopEnd filled = table.fill(sineStep(job.prm, job.source.binWidth), host);
-            filled != LoopEnd::Finished)
-            return filled;
-        const auto first = static_cast<std::size_t>(grid.nExtra);
-        // One point at a time: a point's sum over a large histogram takes long
-        // enough that STOP should not wait for more.
-        return parallelFor(static_cast<std::size_t>(grid.nCalc), host,
-                           [&](std::size_t b, std::size_t e) {
-                               for (std::size_t i = first + b; i < first + e; ++i)
-                                   pointFn(i, theta[i], table);
-                           },
-                           {.chunk = 1});
+        return runOnRanks(host, [&](CalcHost& frame) {
+            SineTable table;
+            if (const LoopEnd filled = table.fill(sineStep(job.prm, job.source.binWidth), frame);
+                filled != LoopEnd::Finished)
+                return filled;
+            const std::size_t first = static_cast<std::size_t>(grid.nExtra) + mine.first;
+            // One point at a time: a point's sum over a large histogram takes
+            // long enough that STOP should not wait for more.
+            return parallelFor(mine.last - mine.first, frame,
+                               [&](std::size_t b, std::size_t e) {
+                                   for (std::size_t i = first + b; i < first + e; ++i)
+                                       pointFn(i, theta[i], table);
+                               },
+                               {.chunk = 1});
+        });
     });
+    if (end == LoopEnd::Finished)
+        shareComputedPoints(pattern, grid, ranks);
     if (!concludeRun(end, host, [&] { pattern.clear(); }))
         return false;
     pattern.prm = job.prm;

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "common/calc_run.h"
+#include "common/rank_run.h"
 #include "histogram/bin_copies.h"
 #include "histogram/binning.h"
 #include "histogram/lane_run.h"
 #include "histogram/pdh.h"
+#include "histogram/rank_share.h"
 #include "model/build.h"
 
 namespace grainex {
@@ -123,19 +125,38 @@ private:
     RowScratch scratch_;
 };
 
+// The sums of every rank on every rank; the last bin needed beyond them is
+// the largest any rank found.
+void combineRanks(DeltaSums& sums, RankGroup& ranks)
+{
+    if (ranks.size() == 1)
+        return;
+    ranks.sumOverRanks(sums.ideal);
+    ranks.sumOverRanks(sums.change);
+    const std::uint64_t beyond = ranks.maxOverRanks(sums.beyond ? std::uint64_t(*sums.beyond) + 1 : 0);
+    if (beyond > 0)
+        sums.addBeyond(static_cast<std::uint32_t>(beyond - 1));
+}
+
 LoopEnd sumPairChanges(const DeltaJob& job, DeltaSums& sums, const PairProgressScale& scale, CalcHost& host)
 {
     const std::uint64_t n = job.ideal.size();
     const PairBlock all[] = {{0, n, 0, n, true, 0}};
+    RankGroup& ranks = host.ranks();
+    const std::vector<PairBlock> share = rankShare(all, ranks.rank(), ranks.size());
     std::vector<std::unique_ptr<DeltaLane>> lanes;
-    const LoopEnd end = lanes::runLanes(
-        all, DeltaLane::bytes(job.nbins), [&] { return std::make_unique<DeltaLane>(job); }, lanes, scale, host, 0);
+    const LoopEnd end = runOnRanks(host, [&](CalcHost& frame) {
+        return lanes::runLanes(
+            std::span<const PairBlock>(share), DeltaLane::bytes(job.nbins),
+            [&] { return std::make_unique<DeltaLane>(job); }, lanes, scale, frame, 0);
+    });
     if (end != LoopEnd::Finished)
         return end;
     sums.ideal.assign(job.nbins, 0.0);
     sums.change.assign(job.nbins, 0.0);
     for (const auto& lane : lanes)
         lane->addInto(sums);
+    combineRanks(sums, ranks);
     return end;
 }
 

@@ -8,6 +8,8 @@
 #include "common/calc_run.h"
 #include "common/memory_budget.h"
 #include "common/number_text.h"
+#include "common/rank_run.h"
+#include "histogram/rank_share.h"
 
 namespace grainex {
 namespace {
@@ -62,10 +64,16 @@ bool fillPairHistograms(const PdhJob& job, const PairHistograms& shape, StResPdh
     std::vector<double*> targets;
     for (auto& h : result.hist)
         targets.push_back(h.data());
+    RankGroup& ranks = host.ranks();
+    const std::vector<PairBlock> share = rankShare(shape.blocks, ranks.rank(), ranks.size());
     const LoopEnd end = guardedRun(host, [&] {
-        return binPairs(job.coords, shape.blocks, {job.binWidth, job.oneBinMode, job.nbins}, targets, shape.scale,
-                        host);
+        return runOnRanks(host, [&](CalcHost& frame) {
+            return binPairs(job.coords, share, {job.binWidth, job.oneBinMode, job.nbins}, targets, shape.scale, frame);
+        });
     });
+    if (end == LoopEnd::Finished)
+        for (auto& h : result.hist)
+            ranks.sumOverRanks({h.data(), h.size()});
     if (!concludeRun(end, host, [&] { result.clearData(); }))
         return false;
     result.elemA = job.elemA;

@@ -71,4 +71,29 @@ TEST_F(OutputFileTest, WritesADeviceInPlace)
     EXPECT_TRUE(file.commit(error)) << error;
 }
 
+// A process that writes nowhere (a rank of an MPI job other than the first)
+// accepts its targets, seeks and commits as a writer does, and leaves the
+// folder and an existing file as they were.
+TEST_F(OutputFileTest, AProcessThatWritesNowhereLeavesEveryTargetAsItWas)
+{
+    const fs::path existing = folder_ / "kept.txt";
+    std::ofstream(existing) << "kept";
+    OutputFile::writeNowhere(true);
+    for (const fs::path& target : {existing, folder_ / "new.txt", folder_ / "missing" / "x.txt"}) {
+        SCOPED_TRACE(target.string());
+        OutputFile file;
+        std::string error;
+        EXPECT_TRUE(file.open(target, error)) << error;
+        std::ostream& out = file.stream();
+        out << "#size: ";
+        const std::streampos size = out.tellp();
+        out << "text";
+        EXPECT_TRUE(out.seekp(size));
+        out << "12345";
+        EXPECT_TRUE(file.commit(error)) << error;
+    }
+    OutputFile::writeNowhere(false);
+    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(fileText(existing), "kept");
+}
 }  // namespace
