@@ -20,9 +20,10 @@ std::uint32_t atomCount(const std::string& text)
 
 void overrideNodeElements(const SourceOverrides& overrides, GrainModel& model)
 {
+    const AtomName nameA = model.grainPrm.atomName1;
     for (NodeList* list : {&model.nodesIni, &model.nodesMod})
         for (StGrainNode& node : *list) {
-            const bool kindA = node.atomName == model.grainPrm.atomName1;
+            const bool kindA = node.atomName == nameA;
             if (kindA && overrides.elementA)
                 node.elemIndex = *overrides.elementA;
             else if (!kindA && overrides.elementB)

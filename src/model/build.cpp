@@ -66,7 +66,10 @@ bool generateCubic(LatticeChoice lattice, GrainModel& model, CalcHost& host)
         return false;
     }
     try {
-        model.nodesIni.reserve(nodesCapacityEstimate(model.grainPrm.radius, model.grainPrm.lattPrm, lattice));
+        // The whole bound is reserved: the generator then never moves the list,
+        // and the pages beyond the atoms it appends are never touched.
+        const StGrainPrm& prm = model.grainPrm;
+        model.nodesIni.reserve(static_cast<std::size_t>(cubicAtomsBound(prm.radius, prm.lattPrm, prm.shape, lattice)));
         model.generator->nodesGenerator(model.nodesIni);
     } catch (const std::exception&) {  // bad_alloc, or length_error beyond any list's size
         model.nodesIni = NodeList();
@@ -96,27 +99,22 @@ double atomsPerCell(LatticeChoice lattice)
 }
 }  // namespace
 
-std::uint64_t nodesCapacityEstimate(double radius, double lattPrm, LatticeChoice lattice)
+double cubicAtomsBound(double radius, double lattPrm, std::int32_t shape, LatticeChoice lattice)
 {
-    if (!(radius >= 0) || !(lattPrm > 0))
-        return 0;
-    // The lattice points of a sphere of n cells' radius, counted generously
-    // from the cube of n + 1 cells with the sphere's share π/6 of it; the size
-    // is truncated to whole ångströms first.
-    const double n = std::floor(std::floor(radius) / lattPrm);
-    const double e = std::floor(std::numbers::pi / 6 * (13 * std::pow(n + 1, 3) + 3 * std::pow(n, 3)) * 4 * 0.125);
-    const double estimate = e * atomsPerCell(lattice);
-    // Beyond what a list can hold the reservation fails and is reported.
-    return estimate < 1.8e19 ? static_cast<std::uint64_t>(estimate) : UINT64_MAX;
+    // Every lattice point lies in a box of side 2R + a (the centred companions
+    // reach half a cell beyond R), which meets at most (2R/a + 2)³ cells. A
+    // sphere's points lie within R, so every cell holding one lies within
+    // R + a√3 of the centre and the cells fill at most that ball's volume.
+    const double perAxis = 2 * radius / lattPrm + 2;
+    double cells = perAxis * perAxis * perAxis;
+    if (shape == kShapeSphere)
+        cells = std::min(cells, 4 * std::numbers::pi / 3 * std::pow(radius / lattPrm + std::numbers::sqrt3, 3));
+    return cells * atomsPerCell(lattice);
 }
 
 double grainMemoryEstimate(double radius, double lattPrm, std::int32_t shape, LatticeChoice lattice)
 {
-    // Every coordinate of a lattice point runs over [−R, R], plus a companion
-    // half a cell beyond for the centred lattices: at most (2R/a + 2)³ cells.
-    const double cells = std::pow(2 * radius / lattPrm + 2, 3);
-    const double share = shape == kShapeSphere ? std::numbers::pi / 6 : 1;
-    return cells * share * atomsPerCell(lattice) * sizeof(StGrainNode);
+    return cubicAtomsBound(radius, lattPrm, shape, lattice) * sizeof(StGrainNode);
 }
 
 double modelDiameter(const NodeList& nodes)
@@ -205,7 +203,7 @@ BuildStatus finishBuild(GrainModel& model, CalcHost& host)
     const StGrainNode& centre = model.nodesIni.at(static_cast<std::size_t>(model.centerGNindex));
     host.log("... center atoms ...");
     host.log(" index " + std::to_string(model.centerGNindex));
-    host.log(centre.atomName);
+    host.log(centre.atomName.str());
     host.log("(x,y,z)=" + defaultNumText(centre.x) + "," + defaultNumText(centre.y) + "," + defaultNumText(centre.z));
     return BuildStatus::Built;
 }

@@ -45,8 +45,9 @@ inline constexpr const char* kGrainTooLarge =
 // Caption of the zinc-blende choice: "diamond like" while monoatomic is chosen.
 std::string diamCaption(bool biatomic);
 
-// Capacity reserved before a cubic generator runs, from n = ⌊⌊R⌋ / a⌋.
-std::uint64_t nodesCapacityEstimate(double radius, double lattPrm, LatticeChoice lattice);
+// An upper bound of the atoms a cubic generator places for radius R and
+// lattice parameter a: the node list reserves it before the generator runs.
+double cubicAtomsBound(double radius, double lattPrm, std::int32_t shape, LatticeChoice lattice);
 
 // The whole build of a grain. discardResults clears the histogram, pattern
 // and G(r) results and cancels chained calculations; it runs after the inputs
@@ -68,7 +69,7 @@ BuildStatus buildHcpGrain(const std::optional<StHcpPrm>& accepted, GrainModel& m
 BuildStatus finishBuild(GrainModel& model, CalcHost& host);
 
 // Bytes a cubic grain's node list can take at most: the refusal of a grain
-// too large for memory rests on it, whatever the reservation estimate says.
+// too large for memory rests on it, before the list reserves that bound.
 double grainMemoryEstimate(double radius, double lattPrm, std::int32_t shape, LatticeChoice lattice);
 
 // Twice the largest distance of a node from the origin (0 for no nodes).

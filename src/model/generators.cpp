@@ -4,8 +4,8 @@
 
 namespace grainex {
 
-void insertAtom(double x, double y, double z, double lowerR2, double upperR2, NodeList& target,
-                const std::string& atomName, std::int32_t kind)
+void insertAtom(double x, double y, double z, double lowerR2, double upperR2, NodeList& target, AtomName atomName,
+                std::int32_t kind)
 {
     const double r2 = calcRadius2(x, y, z);
     if (r2 < lowerR2 || r2 > upperR2)

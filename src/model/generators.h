@@ -13,8 +13,8 @@ namespace grainex {
 
 // Appends the candidate point (x, y, z) of the first octant and its mirror
 // images, if its squared distance from the centre lies within [lower, upper].
-void insertAtom(double x, double y, double z, double lowerR2, double upperR2, NodeList& target,
-                const std::string& atomName, std::int32_t kind);
+void insertAtom(double x, double y, double z, double lowerR2, double upperR2, NodeList& target, AtomName atomName,
+                std::int32_t kind);
 
 class GenNodes {
 public:
@@ -52,7 +52,7 @@ protected:
     std::int32_t shape_ = kShapeSphere;
     std::string name_;
     std::int32_t kind1_ = -1, kind2_ = -1;
-    std::string name1_, name2_;
+    AtomName name1_, name2_;
 };
 
 class scNodes : public GenNodes {

@@ -14,7 +14,7 @@ bool sortByAtomName(const StGrainNode& a, const StGrainNode& b)
 
 void appendNodeText(std::string& out, const StGrainNode& node)
 {
-    out += node.atomName;
+    out += node.atomName.str();
     for (const double v : {node.x, node.y, node.z}) {
         char number[kGTextMax];
         const char* end = writeG(number, v, StGrainNode::ioPrecision);

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "model/atom_name.h"
+
 namespace grainex {
 
 struct StGrainNode {
     double x = 0, y = 0, z = 0;
     double r = 0;  // distance from the grain centre, stored when the node is placed
-    std::string atomName;
+    AtomName atomName;
     std::int32_t elemIndex = -1;  // row of the element table; -1 = no element
     std::int32_t layer = 0;       // close-packed layer of hcp models
 

@@ -115,11 +115,12 @@ void appendSublattice(NodeList& nodes, double height, const StGrainPrm& grain)
 {
     const std::size_t n = nodes.size();
     nodes.reserve(2 * n);
+    const AtomName secondName = grain.atomName2;
     for (std::size_t i = 0; i < n; ++i) {
         StGrainNode partner = nodes[i];
         partner.z += height;
         if (grain.biatomic) {
-            partner.atomName = grain.atomName2;
+            partner.atomName = secondName;
             partner.elemIndex = grain.elemIndex2;
         }
         nodes.push_back(std::move(partner));
@@ -159,7 +160,7 @@ std::optional<std::string> hcpBuildRefusal(const StHcpPrm& prm, const StGrainPrm
     return std::nullopt;
 }
 
-NodeList lattBase(double a, double radius, const std::string& atomName, std::int32_t elemIndex)
+NodeList lattBase(double a, double radius, AtomName atomName, std::int32_t elemIndex)
 {
     const auto l = static_cast<std::int64_t>(ringCount(radius, a));
     const double rowSpacing = a * kRoot3 / 2;

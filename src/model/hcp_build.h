@@ -36,7 +36,7 @@ std::optional<std::string> hcpBuildRefusal(const StHcpPrm& prm, const StGrainPrm
 // points at z = 0, each with its distance from the origin. Its inscribed
 // circle has radius l·a·√3/2 ≥ R, and so every atom of a layer within R of
 // the axis comes from a point of the patch whatever the layer's letter.
-NodeList lattBase(double a, double radius, const std::string& atomName, std::int32_t elemIndex);
+NodeList lattBase(double a, double radius, AtomName atomName, std::int32_t elemIndex);
 
 // Fills nodes with the grain (a sphere for shape 0, else a cylinder whose
 // atoms keep their distance from its axis as r). A refusal is reported with

@@ -234,7 +234,7 @@ private:
             if (format_ == NodesFormat::HcpNodes && !layerField(fields, node))
                 return failedAt("a record needs a name, x, y, z and the layer");
             if (node.elemIndex < 0)
-                host_.log("ERROR, atom name " + node.atomName + " is not recognized ");
+                host_.log("ERROR, atom name " + node.atomName.str() + " is not recognized ");
             return true;
         case NodesFormat::Xyz:
             return (nameField(fields, node) && coordinates(fields, node)) ||
@@ -272,7 +272,7 @@ private:
         const auto name = fields.word();
         if (!name)
             return false;
-        node.atomName.assign(*name);
+        node.atomName = AtomName(*name);
         node.elemIndex = elements_.indexOf(*name);
         return true;
     }

@@ -314,7 +314,7 @@ void writeDlPoly(std::ostream& out, const NodeList& nodes, const std::string& ti
 
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const StGrainNode& node = nodes[i];
-        lines.line().append(node.atomName).append(10, ' ');
+        lines.line().append(node.atomName.str()).append(10, ' ');
         lines.line().append(std::to_string(i)).append(":").append(std::to_string(node.layer));
         lines.endLine();
         appendField(lines.line(), node.x, 16);

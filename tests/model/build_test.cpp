@@ -137,21 +137,25 @@ TEST(Build, HcpBuildReportsTheNodesOfTheConstruction)
     EXPECT_DOUBLE_EQ(model.grainPrm.maxDist, 5.0);
 }
 
-// E = ⌊π/6 · (13·(n+1)³ + 3·n³) · 0.5⌋ with n = ⌊⌊R⌋ / a⌋: the size is
-// truncated first, so R = 7.5, a = 2.5 gives n = ⌊2.8⌋ = 2, not 3.
-TEST(Build, CapacityEstimate)
+// The reservation holds every atom the generator places, so the list never
+// moves while it fills (a move holds the old and the new list at once). A
+// radius just below a whole number of cells is the tight case: 7.2 Å of a
+// 3.61 Å cell held more atoms than an estimate from ⌊⌊R⌋ / a⌋ cells.
+TEST(Build, ReservationHoldsEveryAtomOfTheCubicGrain)
 {
-    const struct {
-        double radius, a;
-        LatticeChoice lattice;
-        std::uint64_t nodes;
-    } cases[] = {
-        {15.9, 3.61, LatticeChoice::Sc, 475},  // n = 4
-        {15.9, 3.61, LatticeChoice::Fcc, 4 * 475}, {15.9, 3.61, LatticeChoice::ZincBlende, 8 * 475},
-        {7.5, 2.5, LatticeChoice::Sc, 98},         {-3, 3.61, LatticeChoice::Sc, 0},
+    using grainex::testing::GrainSpec;
+    const GrainSpec cases[] = {
+        {.a = "3.61", .radius = "7.2"},
+        {.a = "3.61", .radius = "15.9", .lattice = LatticeChoice::Sc},
+        {.a = "2.87", .radius = "8.6", .lattice = LatticeChoice::Bcc, .shape = kShapeCube},
+        {.a = "5.43", .radius = "10.8", .lattice = LatticeChoice::ZincBlende, .biatomic = true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(nodesCapacityEstimate(c.radius, c.a, c.lattice), c.nodes) << c.radius << " " << c.a;
+    for (const GrainSpec& grain : cases) {
+        const GrainModel model = grainex::testing::builtModel(grain);
+        const double bound = cubicAtomsBound(std::stod(grain.radius), std::stod(grain.a), grain.shape, grain.lattice);
+        EXPECT_LE(static_cast<double>(model.nodesIni.size()), bound) << grain.radius;
+        EXPECT_EQ(model.nodesIni.capacity(), static_cast<std::size_t>(bound)) << grain.radius;
+    }
 }
 
 // Refused before anything is discarded: also a grain below 1 Å whose tiny

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "model/grain_node.h"
 
@@ -67,4 +68,24 @@ TEST(GrainNode, ParameterTextForms)
                                  "latt. parameter: 3.7\r\nrel. change(%): 2.35\r\nfile:\r\nm.ndl");
     EXPECT_EQ(grainPrmShortText(prm),
               "** Ideal grain parameters **\nshape: 0\nradius: 15\nlattCons: 3.615\natom: Zn\n");
+}
+
+// A name keeps its text whatever its length; equal texts share one entry, also
+// when threads meet a new name at the same time.
+TEST(GrainNode, AtomNamesKeepTheirTextAndShareEntries)
+{
+    for (const std::string text : {"", "Cu", "cu", "Cu1_site_label_of_a_molecular_dynamics_run", "\u03a9"}) {
+        const AtomName name(text);
+        EXPECT_EQ(name.str(), text);
+        EXPECT_EQ(name, AtomName(std::string(text)));
+        EXPECT_EQ(name.empty(), text.empty());
+    }
+    EXPECT_NE(AtomName("Cu"), AtomName("cu"));
+
+    AtomName first, second;
+    std::thread a([&] { first = AtomName("Xq-new-in-two-threads"); });
+    std::thread b([&] { second = AtomName("Xq-new-in-two-threads"); });
+    a.join();
+    b.join();
+    EXPECT_EQ(first, second);
 }

@@ -320,7 +320,8 @@ private slots:
         const grainex::GrainModel& model = w.workbench().model;
         QCOMPARE(int(model.currNodes().size()), atoms);
         QVERIFY(!model.currIsModified);
-        QCOMPARE(QString::fromStdString(model.currNodes().front().atomName + " " + model.currNodes().back().atomName),
+        QCOMPARE(QString::fromStdString(model.currNodes().front().atomName.str() + " " +
+                                        model.currNodes().back().atomName.str()),
                  names);
         QCOMPARE(field(w, "Elp")->text(), lattice);
         QCOMPARE(field(w, "Eradius")->text(), radius);
