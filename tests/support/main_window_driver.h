@@ -60,4 +60,18 @@ inline void buildCopperSphere(TFMain& w, const QString& radius)
     QVERIFY(w.workbench().model.grainPrm.numOfAtoms > 1);
 }
 
+// Presses a calculation's start button and waits until its worker is done.
+inline void runToTheEnd(TFMain& w, const char* start)
+{
+    button(w, start)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 120000);
+}
+
+// Waits until a file the window reads on its worker has been taken in.
+inline void waitForFileRead(const TFMain& w)
+{
+    if (!QTest::qWaitFor([&] { return !w.isReadingFile(); }, 30000))
+        qWarning("the file is still being read");
+}
+
 }  // namespace grainex::testing

@@ -32,12 +32,6 @@ QMenu* showDiagramMenu(const TFMain& w)
     return child<QMenu>(w, "MshowDiagram");
 }
 
-void runToTheEnd(TFMain& w, const char* start)
-{
-    button(w, start)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 60000);
-}
-
 // The windows closed since, gone once their deletion has run.
 void waitForClosedWindows()
 {

@@ -107,16 +107,9 @@ CommandRun runCommand(TFMain& w, const char* name, const QString& file,
             answer(dialog, file);
     });
     action(w, name)->trigger();
-    if (!QTest::qWaitFor([&] { return !w.isReadingFile(); }, 30000))
-        qWarning("the file is still being read");
+    waitForFileRead(w);
     run.boxes = answers.texts;
     return run;
-}
-
-void runToTheEnd(TFMain& w, const char* start)
-{
-    button(w, start)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 60000);
 }
 
 // Names and positions of the atoms, in list order.

@@ -61,16 +61,9 @@ CommandRun runCommand(TFMain& w, const char* name, const QString& file)
         static_cast<QDialog&>(dialog).accept();
     });
     action(w, name)->trigger();
-    if (!QTest::qWaitFor([&] { return !w.isReadingFile(); }, 30000))
-        qWarning("the file is still being read");
+    waitForFileRead(w);
     run.boxes = answers.texts;
     return run;
-}
-
-void runToTheEnd(TFMain& w, const char* start)
-{
-    button(w, start)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 120000);
 }
 
 }  // namespace
