@@ -98,8 +98,8 @@ std::string printfNodeLines(const NodeList& nodes)
     std::string text;
     char line[128];
     for (const StGrainNode& node : nodes) {
-        const int n = std::snprintf(line, sizeof line, "%s\t%9.6g\t%9.6g\t%9.6g\r\n", node.atomName.str().c_str(), node.x,
-                                    node.y, node.z);
+        const int n = std::snprintf(line, sizeof line, "%s\t%9.6g\t%9.6g\t%9.6g\r\n", node.atomName.str().c_str(),
+                                    node.x, node.y, node.z);
         text.append(line, static_cast<std::size_t>(n));
     }
     return text;

@@ -292,7 +292,9 @@ CommandRunner addFitCommand(CLI::App& app)
     command->add_option("--conf", o.conf, "the fitting configuration written")->type_name("FILE");
     command->add_flag("--write-only", o.writeOnly, "write the configuration, start no fit");
     command->add_option("--curve", o.curve, "x of the data and the fitted model there")->type_name("FILE");
-    return {command, [options](ConsoleHost& host) { return runFit(*options, host); }};
+    // A fit is one engine process, however many ranks mpirun started: the
+    // first rank runs it, the others wait for its end and share its status.
+    return {command, [options](ConsoleHost& host) { return host.ranks().isRoot() ? runFit(*options, host) : 0; }};
 }
 
 }  // namespace grainex::cli

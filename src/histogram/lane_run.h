@@ -6,6 +6,10 @@
 // The sums therefore do not depend on the number of threads or their timing:
 // floating-point totals come out the same on every run.
 //
+// Lanes whose sums are exact (integer counts) come out the same in any order:
+// then each thread owns one lane and takes the next item as it finishes one,
+// which needs a lane per thread instead of up to 64 and balances the threads.
+//
 // A lane provides
 //   void prepareFor(std::uint64_t pairs);   before each item
 //   void binRow(std::uint64_t i, std::uint64_t c0, std::uint64_t c1, std::size_t target);
@@ -59,17 +63,25 @@ public:
     {
     }
 
+    // Worker body of lanes with exact sums: owns the next lane and takes the
+    // next item until none is left or STOP is pressed.
+    void workOnOwnLane()
+    {
+        const std::size_t lane = nextLane_.fetch_add(1, std::memory_order_relaxed);
+        if (lane >= lanes_.size())
+            return;
+        for (std::size_t next;
+             (next = nextItem_.fetch_add(1, std::memory_order_relaxed)) < items_.size() && !host_.stopRequested();)
+            runItem(items_[next], *lanes_[lane]);
+    }
+
     // Worker body: takes lanes until none is left or STOP is pressed.
     void work()
     {
         const std::size_t lanes = lanes_.size();
         for (std::size_t lane; (lane = nextLane_.fetch_add(1, std::memory_order_relaxed)) < lanes;) {
-            for (std::size_t next = lane; next < items_.size() && !host_.stopRequested(); next += lanes) {
-                const WorkItem& item = items_[next];
-                lanes_[lane]->prepareFor(item.pairs);
-                binItem(item, *lanes_[lane]);
-                reportProgress(pairsDone_.fetch_add(item.pairs, std::memory_order_relaxed) + item.pairs);
-            }
+            for (std::size_t next = lane; next < items_.size() && !host_.stopRequested(); next += lanes)
+                runItem(items_[next], *lanes_[lane]);
         }
     }
 
@@ -80,6 +92,13 @@ public:
     }
 
 private:
+    void runItem(const WorkItem& item, Lane& lane)
+    {
+        lane.prepareFor(item.pairs);
+        binItem(item, lane);
+        reportProgress(pairsDone_.fetch_add(item.pairs, std::memory_order_relaxed) + item.pairs);
+    }
+
     static void binItem(const WorkItem& item, Lane& lane)
     {
         const PairBlock& block = *item.block;
@@ -97,25 +116,32 @@ private:
     std::span<const std::unique_ptr<Lane>> lanes_;
     PairProgressScale scale_;
     CalcHost& host_;
-    std::atomic<std::size_t> nextLane_{0};
+    std::atomic<std::size_t> nextLane_{0}, nextItem_{0};
     std::atomic<std::uint64_t> pairsDone_{0};
 };
+
+// Whether the lanes' sums come out the same whichever lane adds an item.
+enum class LaneSums { OrderDependent, Exact };
 
 // Runs the blocks through lanes made by makeLane() on all cores; when they
 // all finished, the gauge shows every pair. The caller then adds the lanes up.
 template <typename Lane, typename MakeLane>
 LoopEnd runLanes(std::span<const PairBlock> blocks, std::size_t bytesPerLane, MakeLane makeLane,
                  std::vector<std::unique_ptr<Lane>>& lanes, const PairProgressScale& scale, CalcHost& host,
-                 unsigned threads)
+                 unsigned threads, LaneSums sums = LaneSums::OrderDependent)
 {
+    if (threads == 0)
+        threads = host.ranks().cores();
     std::vector<WorkItem> items = splitIntoWork(blocks);
-    const std::size_t count = laneCount(bytesPerLane, items.size());
+    const bool exact = sums == LaneSums::Exact;
+    const std::size_t count =
+        laneCount(bytesPerLane, exact ? std::min<std::size_t>(items.size(), threads) : items.size());
     lanes.clear();
     for (std::size_t l = 0; l < count; ++l)
         lanes.push_back(makeLane());
     LaneRun<Lane> run(std::move(items), lanes, scale, host);
     const LoopEnd end = runOnAllCores(
-        host, [&] { run.work(); }, threads);
+        host, [&] { exact ? run.workOnOwnLane() : run.work(); }, threads);
     if (end == LoopEnd::Finished) {
         std::uint64_t pairs = 0;
         for (const PairBlock& block : blocks)

@@ -158,7 +158,11 @@ namespace lanes {
 
 std::vector<WorkItem> splitIntoWork(std::span<const PairBlock> blocks)
 {
+    std::size_t count = 0;
+    for (const auto& block : blocks)
+        count += (block.rowEnd - block.rowBegin + kRowChunk - 1) / kRowChunk;
     std::vector<WorkItem> items;
+    items.reserve(count);
     for (const auto& block : blocks) {
         for (std::uint64_t r = block.rowBegin; r < block.rowEnd; r += kRowChunk) {
             PairBlock part = block;
@@ -232,7 +236,8 @@ LoopEnd binPairs(const PairCoordinates& coords, std::span<const PairBlock> block
     std::vector<std::unique_ptr<PdhLane>> lanes;
     const LoopEnd end = lanes::runLanes(
         blocks, PdhLane::bytes(histograms.size(), binning),
-        [&] { return std::make_unique<PdhLane>(coords, histograms.size(), binning); }, lanes, scale, host, threads);
+        [&] { return std::make_unique<PdhLane>(coords, histograms.size(), binning); }, lanes, scale, host, threads,
+        binning.oneBinMode ? lanes::LaneSums::Exact : lanes::LaneSums::OrderDependent);
     if (end != LoopEnd::Finished)
         return end;
     double dropped = 0;

@@ -161,6 +161,21 @@ TEST_F(CliMpiTest, ARankThatFailsAloneEndsTheJob)
     EXPECT_TRUE(workListing().empty());
 }
 
+// A fit is one engine whatever the ranks: only rank 0 starts it, and the
+// job ends with its status (an engine that closes unheard: 3).
+TEST_F(CliMpiTest, OneRankRunsAFit)
+{
+    std::ofstream(work() / "exp.dat", std::ios::binary) << "1 1\r\n2 3\r\n3 2\r\n4 5\r\n5 4\r\n";
+    fs::copy_file(fs::path(GRAINEX_FIXTURES_DIR) / "fitcli" / "peaks.dat", work() / "peaks.dat");
+    const fs::path engine = root_ / "engine.sh", starts = root_ / "starts";
+    std::ofstream(engine) << "#!/bin/sh\necho started >> " << starts.string() << "\nexit 0\n";
+    fs::permissions(engine, fs::perms::owner_all);
+    const RunResult job =
+        runOnRanks(3, "fit --data exp.dat --peaks peaks.dat --hide-engine --fitrunner " + engine.string());
+    EXPECT_EQ(job.exitCode, 3) << job.err;
+    EXPECT_EQ(fileText(starts), "started\n");
+}
+
 std::vector<pid_t> childrenOf(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");

@@ -132,25 +132,30 @@ TEST(Pdh, ParallelLoopsMatchTheSequentialBinning)
     }
 }
 
-TEST(Pdh, TwoBinSharesDoNotDependOnTheThreads)
+// Two-bin lanes take fixed items; one-bin lanes belong to a thread each and
+// take items as they come: both give the same histograms for any thread count.
+TEST(Pdh, HistogramsDoNotDependOnTheThreads)
 {
     const GrainModel model = builtModel(kZincBlende);
     const NodeList& nodes = model.nodesIni;
     const std::uint64_t n = nodes.size(), nA = n / 2;
     const std::uint32_t nbins = pdhBinCount(model.grainPrm.maxDist, 0.01);
     const PairBlock blocks[] = {{0, nA, 0, nA, true, 0}, {0, nA, nA, n, false, 1}, {nA, n, nA, n, true, 2}};
-    std::vector<std::vector<double>> runs;
-    for (const unsigned threads : {1u, 2u, 3u, 2u}) {
-        std::vector<double> hist(3 * std::size_t(nbins), 0.0);
-        const std::vector<double*> targets = {hist.data(), hist.data() + nbins, hist.data() + 2 * nbins};
-        RecordingHost host;
-        ASSERT_EQ(binPairs(PairCoordinates::of(nodes), blocks, {0.01, false, nbins}, targets, pairProgressScale(n),
-                           host, threads),
-                  LoopEnd::Finished);
-        runs.push_back(std::move(hist));
+    for (const bool oneBin : {false, true}) {
+        std::vector<std::vector<double>> runs;
+        for (const unsigned threads : {1u, 2u, 3u, 2u, 64u}) {
+            std::vector<double> hist(3 * std::size_t(nbins), 0.0);
+            const std::vector<double*> targets = {hist.data(), hist.data() + nbins, hist.data() + 2 * nbins};
+            RecordingHost host;
+            ASSERT_EQ(binPairs(PairCoordinates::of(nodes), blocks, {0.01, oneBin, nbins}, targets, pairProgressScale(n),
+                               host, threads),
+                      LoopEnd::Finished);
+            EXPECT_EQ(host.progress(), static_cast<std::int64_t>(n * (n - 1) / 2)) << threads;
+            runs.push_back(std::move(hist));
+        }
+        for (std::size_t r = 1; r < runs.size(); ++r)
+            EXPECT_EQ(runs[r], runs[0]) << oneBin << " " << r;
     }
-    for (std::size_t r = 1; r < runs.size(); ++r)
-        EXPECT_EQ(runs[r], runs[0]) << r;
 }
 
 // Distances beyond the histogram, infinite or not a number go to the sink
