@@ -4,12 +4,19 @@
 // loaded machine pairs / CPU time × cores estimates the rate of an idle one.
 // δ(r) and the RDH beside the one-bin PDH of the same grain:
 //   build/bin/bench_pdh --benchmark_filter='R:66/mode:1|Delta|Rdh'
+// Where one core's time goes in the one-bin loop (distances to bins, then
+// counting):
+//   build/bin/bench_pdh --benchmark_filter=Passes --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "bench_support.h"
+#include "histogram/bin_copies.h"
 #include "histogram/delta.h"
+#include "histogram/pair_kernels.h"
+#include "histogram/pair_loops.h"
 #include "histogram/pdh.h"
 #include "histogram/rdh.h"
 
@@ -102,6 +109,41 @@ void BM_RdhCuSphere(benchmark::State& state)
     state.counters["distances/s"] = benchmark::Counter(n - 1, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RdhCuSphere)->Arg(1)->Arg(2)->ArgName("mode")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The one-bin inner passes on one thread, rows of the 100 000-atom Cu sphere
+// against every column in tiles of 512: pass 0 finds the bins of the
+// distances only, pass 1 also counts them. The difference is the counting.
+void BM_OneBinPasses(benchmark::State& state)
+{
+    static const Workbench wb = sphere(LatticeChoice::Fcc, "3.615", 66, false);
+    static const PairCoordinates c = PairCoordinates::of(wb.model.nodesIni);
+    constexpr std::uint64_t kTile = 512, kRows = 64;
+    const double invWidth = 1.0 / 0.0625;
+    const std::uint32_t binCount = pdhBinCount(wb.model.grainPrm.maxDist, 0.0625);
+    const bool counts = state.range(0) == 1;
+    std::vector<std::uint32_t> index(kTile), histogram(kMaxBinCopies * (binCount + 1));
+    const std::uint64_t n = c.size();
+    for (auto _ : state) {
+        for (std::uint64_t row = 0; row < kRows; ++row) {
+            const std::uint64_t i = row * (n / kRows);
+            for (std::uint64_t c0 = 0; c0 < n; c0 += kTile) {
+                const std::uint64_t m = std::min(kTile, n - c0);
+                oneBinIndices(c.x.data() + c0, c.y.data() + c0, c.z.data() + c0, m, c.x[i], c.y[i], c.z[i], invWidth,
+                              binCount, index.data());
+                if (counts)
+                    addInCopies(histogram.data(), kMaxBinCopies, binCount + 1, m,
+                                [&](std::uint32_t* h, std::uint64_t j) { ++h[index[j]]; });
+                benchmark::DoNotOptimize(index.data());
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    const double pairs = static_cast<double>(kRows * n);
+    state.counters["s/pair"] =
+        benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["pairs/s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OneBinPasses)->Arg(0)->Arg(1)->ArgName("pass")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

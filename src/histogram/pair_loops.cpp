@@ -7,13 +7,10 @@
 #include "histogram/bin_copies.h"
 #include "histogram/binning.h"
 #include "histogram/lane_run.h"
+#include "histogram/pair_kernels.h"
 
 namespace grainex {
-namespace {
 
-// One-bin indices of the distances from (xi, yi, zi) to n atoms; an index
-// beyond the histogram (or of a non-finite distance) becomes binCount, the
-// sink slot.
 GRAINEX_VECTOR_CLONES
 void oneBinIndices(const double* __restrict x, const double* __restrict y, const double* __restrict z, std::uint64_t n,
                    double xi, double yi, double zi, double invWidth, std::uint32_t binCount,
@@ -26,9 +23,6 @@ void oneBinIndices(const double* __restrict x, const double* __restrict y, const
     }
 }
 
-// Two-bin shares: lower grid point and the fraction for the upper one. A pair
-// whose upper grid point lies beyond the histogram goes to the sink slots
-// binCount, binCount + 1.
 GRAINEX_VECTOR_CLONES
 void twoBinShares(const double* __restrict x, const double* __restrict y, const double* __restrict z, std::uint64_t n,
                   double xi, double yi, double zi, double invWidth, std::uint32_t binCount,
@@ -42,6 +36,8 @@ void twoBinShares(const double* __restrict x, const double* __restrict y, const 
         out[j] = share.k < lastLower ? share.k : binCount;
     }
 }
+
+namespace {
 
 // Buffers of one lane for the distances of one row and one tile.
 struct RowScratch {
