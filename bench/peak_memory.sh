@@ -2,17 +2,19 @@
 # Bytes per atom at the peak of a Cu sphere's build with its PDH: the maximum
 # resident size (/usr/bin/time -v) of `grainex-cli build ... --pdh`, minus the
 # same run's fixed part measured on a tiny grain, divided by the atoms.
-# Usage: bench/peak_memory.sh [BUILD_DIR] [RADIUS]   (radius 83 Å: ~200 000 atoms)
+# Usage: bench/peak_memory.sh [BUILD_DIR] [RADIUS] [MODE]
+#   (radius 83 Å: ~200 000 atoms; MODE one or two, the PDH's binning, default one)
 set -euo pipefail
 build=${1:-build}
 radius=${2:-83}
+mode=${3:-one}
 program="$build/bin/grainex-cli"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Prints "kilobytes atoms" of one run.
 peak() {
-  /usr/bin/time -v -o "$work/time" "$program" build --structure fcc --element Cu --radius "$1" --pdh "$work/out.bhs" --mode one \
+  /usr/bin/time -v -o "$work/time" "$program" build --structure fcc --element Cu --radius "$1" --pdh "$work/out.bhs" --mode "$mode" \
     >"$work/log" 2>&1
   local kb atoms
   kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time")

@@ -144,18 +144,16 @@ LoopEnd sumPairChanges(const DeltaJob& job, DeltaSums& sums, const PairProgressS
     const PairBlock all[] = {{0, n, 0, n, true, 0}};
     RankGroup& ranks = host.ranks();
     const std::vector<PairBlock> share = rankShare(all, ranks.rank(), ranks.size());
-    std::vector<std::unique_ptr<DeltaLane>> lanes;
+    sums.ideal.assign(job.nbins, 0.0);
+    sums.change.assign(job.nbins, 0.0);
     const LoopEnd end = runOnRanks(host, [&](CalcHost& frame) {
         return lanes::runLanes(
             std::span<const PairBlock>(share), DeltaLane::bytes(job.nbins),
-            [&] { return std::make_unique<DeltaLane>(job); }, lanes, scale, frame, 0);
+            [&] { return std::make_unique<DeltaLane>(job); }, [&](const DeltaLane& lane) { lane.addInto(sums); }, scale,
+            frame, 0);
     });
     if (end != LoopEnd::Finished)
         return end;
-    sums.ideal.assign(job.nbins, 0.0);
-    sums.change.assign(job.nbins, 0.0);
-    for (const auto& lane : lanes)
-        lane->addInto(sums);
     combineRanks(sums, ranks);
     return end;
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Dealing the rows of pair blocks to all cores through lanes. The work is cut
 // into items of a few rows; item i goes to lane i mod L. A lane owns the sums
-// its items add to (histograms of its own) and is filled by one thread at a
-// time, in item order; the caller adds the lanes up in lane order at the end.
-// The sums therefore do not depend on the number of threads or their timing:
-// floating-point totals come out the same on every run.
+// its items add to (histograms of its own) and is filled by one thread, in
+// item order; finished lanes are added to the result in lane order. The sums
+// therefore do not depend on the number of threads or their timing:
+// floating-point totals come out the same on every run. A lane is made when a
+// thread takes it and freed once added, so about one lane per thread is held
+// at a time, not all L.
 //
 // Lanes whose sums are exact (integer counts) come out the same in any order:
 // then each thread owns one lane and takes the next item as it finishes one,
-// which needs a lane per thread instead of up to 64 and balances the threads.
+// which balances the threads.
 //
 // A lane provides
 //   void prepareFor(std::uint64_t pairs);   before each item
@@ -18,7 +20,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,18 +52,35 @@ struct WorkItem {
     std::uint64_t pairs;
 };
 
-std::vector<WorkItem> splitIntoWork(std::span<const PairBlock> blocks);
+// The items of the blocks, block by block, each cut into chunks of kRowChunk
+// rows; an item is worked out when it is asked for.
+class WorkItems {
+public:
+    explicit WorkItems(std::span<const PairBlock> blocks);
+    std::size_t size() const { return count_; }
+    WorkItem operator[](std::size_t item) const;
+
+private:
+    std::span<const PairBlock> blocks_;
+    std::size_t count_ = 0;
+};
 
 // How many lanes of that many bytes a run of that many items gets: at most
 // 64, at most 256 MB of them, never more than there are items. It depends on
 // the sizes alone, never on the threads.
 std::size_t laneCount(std::size_t bytesPerLane, std::size_t items);
 
-template <typename Lane> class LaneRun {
+// Whether the lanes' sums come out the same whichever lane adds an item.
+enum class LaneSums { OrderDependent, Exact };
+
+// makeLane() gives a fresh lane, addLane(lane) adds a finished one to the
+// result; both are called on the worker threads, addLane under a lock.
+template <typename Lane, typename MakeLane, typename AddLane> class LaneRun {
 public:
-    LaneRun(std::vector<WorkItem> items, std::span<const std::unique_ptr<Lane>> lanes, const PairProgressScale& scale,
-            CalcHost& host)
-        : items_(std::move(items)), lanes_(lanes), scale_(scale), host_(host)
+    LaneRun(std::span<const PairBlock> blocks, std::size_t lanes, MakeLane makeLane, AddLane addLane,
+            const PairProgressScale& scale, CalcHost& host)
+        : items_(blocks), finished_(lanes), makeLane_(std::move(makeLane)), addLane_(std::move(addLane)), scale_(scale),
+          host_(host)
     {
     }
 
@@ -67,21 +88,25 @@ public:
     // next item until none is left or STOP is pressed.
     void workOnOwnLane()
     {
-        const std::size_t lane = nextLane_.fetch_add(1, std::memory_order_relaxed);
-        if (lane >= lanes_.size())
+        if (nextLane_.fetch_add(1, std::memory_order_relaxed) >= finished_.size())
             return;
+        const std::unique_ptr<Lane> lane = makeLane_();
         for (std::size_t next;
              (next = nextItem_.fetch_add(1, std::memory_order_relaxed)) < items_.size() && !host_.stopRequested();)
-            runItem(items_[next], *lanes_[lane]);
+            runItem(items_[next], *lane);
+        const std::lock_guard lock(adding_);
+        addLane_(*lane);
     }
 
     // Worker body: takes lanes until none is left or STOP is pressed.
     void work()
     {
-        const std::size_t lanes = lanes_.size();
+        const std::size_t lanes = finished_.size();
         for (std::size_t lane; (lane = nextLane_.fetch_add(1, std::memory_order_relaxed)) < lanes;) {
+            std::unique_ptr<Lane> owned = makeLane_();
             for (std::size_t next = lane; next < items_.size() && !host_.stopRequested(); next += lanes)
-                runItem(items_[next], *lanes_[lane]);
+                runItem(items_[next], *owned);
+            addInLaneOrder(lane, std::move(owned));
         }
     }
 
@@ -92,6 +117,17 @@ public:
     }
 
 private:
+    // Keeps a finished lane until the lanes before it are added.
+    void addInLaneOrder(std::size_t lane, std::unique_ptr<Lane> owned)
+    {
+        const std::lock_guard lock(adding_);
+        finished_[lane] = std::move(owned);
+        for (; nextToAdd_ < finished_.size() && finished_[nextToAdd_]; ++nextToAdd_) {
+            addLane_(*finished_[nextToAdd_]);
+            finished_[nextToAdd_].reset();
+        }
+    }
+
     void runItem(const WorkItem& item, Lane& lane)
     {
         lane.prepareFor(item.pairs);
@@ -112,34 +148,33 @@ private:
         }
     }
 
-    std::vector<WorkItem> items_;
-    std::span<const std::unique_ptr<Lane>> lanes_;
+    WorkItems items_;
+    std::vector<std::unique_ptr<Lane>> finished_;
+    MakeLane makeLane_;
+    AddLane addLane_;
     PairProgressScale scale_;
     CalcHost& host_;
+    std::mutex adding_;
+    std::size_t nextToAdd_ = 0;
     std::atomic<std::size_t> nextLane_{0}, nextItem_{0};
     std::atomic<std::uint64_t> pairsDone_{0};
 };
 
-// Whether the lanes' sums come out the same whichever lane adds an item.
-enum class LaneSums { OrderDependent, Exact };
-
-// Runs the blocks through lanes made by makeLane() on all cores; when they
-// all finished, the gauge shows every pair. The caller then adds the lanes up.
-template <typename Lane, typename MakeLane>
-LoopEnd runLanes(std::span<const PairBlock> blocks, std::size_t bytesPerLane, MakeLane makeLane,
-                 std::vector<std::unique_ptr<Lane>>& lanes, const PairProgressScale& scale, CalcHost& host,
-                 unsigned threads, LaneSums sums = LaneSums::OrderDependent)
+// Runs the blocks through lanes on all cores and adds each lane to the result
+// by addLane(lane); when they all finished, the gauge shows every pair. After
+// STOP or a failure the result is incomplete.
+template <typename MakeLane, typename AddLane>
+LoopEnd runLanes(std::span<const PairBlock> blocks, std::size_t bytesPerLane, MakeLane makeLane, AddLane addLane,
+                 const PairProgressScale& scale, CalcHost& host, unsigned threads,
+                 LaneSums sums = LaneSums::OrderDependent)
 {
+    using Lane = typename std::invoke_result_t<MakeLane&>::element_type;
     if (threads == 0)
         threads = host.ranks().cores();
-    std::vector<WorkItem> items = splitIntoWork(blocks);
+    const std::size_t items = WorkItems(blocks).size();
     const bool exact = sums == LaneSums::Exact;
-    const std::size_t count =
-        laneCount(bytesPerLane, exact ? std::min<std::size_t>(items.size(), threads) : items.size());
-    lanes.clear();
-    for (std::size_t l = 0; l < count; ++l)
-        lanes.push_back(makeLane());
-    LaneRun<Lane> run(std::move(items), lanes, scale, host);
+    const std::size_t count = laneCount(bytesPerLane, exact ? std::min<std::size_t>(items, threads) : items);
+    LaneRun<Lane, MakeLane, AddLane> run(blocks, count, std::move(makeLane), std::move(addLane), scale, host);
     const LoopEnd end = runOnAllCores(
         host, [&] { exact ? run.workOnOwnLane() : run.work(); }, threads);
     if (end == LoopEnd::Finished) {

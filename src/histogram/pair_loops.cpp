@@ -152,22 +152,25 @@ private:
 
 namespace lanes {
 
-std::vector<WorkItem> splitIntoWork(std::span<const PairBlock> blocks)
+WorkItems::WorkItems(std::span<const PairBlock> blocks) : blocks_(blocks)
 {
-    std::size_t count = 0;
     for (const auto& block : blocks)
-        count += (block.rowEnd - block.rowBegin + kRowChunk - 1) / kRowChunk;
-    std::vector<WorkItem> items;
-    items.reserve(count);
-    for (const auto& block : blocks) {
-        for (std::uint64_t r = block.rowBegin; r < block.rowEnd; r += kRowChunk) {
+        count_ += (block.rowEnd - block.rowBegin + kRowChunk - 1) / kRowChunk;
+}
+
+WorkItem WorkItems::operator[](std::size_t item) const
+{
+    for (const auto& block : blocks_) {
+        const std::size_t chunks = (block.rowEnd - block.rowBegin + kRowChunk - 1) / kRowChunk;
+        if (item < chunks) {
             PairBlock part = block;
-            part.rowBegin = r;
-            part.rowEnd = std::min(block.rowEnd, r + kRowChunk);
-            items.push_back({&block, part.rowBegin, part.rowEnd, pairCount(part)});
+            part.rowBegin = block.rowBegin + item * kRowChunk;
+            part.rowEnd = std::min(block.rowEnd, part.rowBegin + kRowChunk);
+            return {&block, part.rowBegin, part.rowEnd, pairCount(part)};
         }
+        item -= chunks;
     }
-    return items;
+    return {};
 }
 
 std::size_t laneCount(std::size_t bytesPerLane, std::size_t items)
@@ -229,16 +232,14 @@ PairCoordinates PairCoordinates::of(const NodeList& nodes)
 LoopEnd binPairs(const PairCoordinates& coords, std::span<const PairBlock> blocks, const PairBinning& binning,
                  std::span<double* const> histograms, const PairProgressScale& scale, CalcHost& host, unsigned threads)
 {
-    std::vector<std::unique_ptr<PdhLane>> lanes;
+    double dropped = 0;
     const LoopEnd end = lanes::runLanes(
         blocks, PdhLane::bytes(histograms.size(), binning),
-        [&] { return std::make_unique<PdhLane>(coords, histograms.size(), binning); }, lanes, scale, host, threads,
+        [&] { return std::make_unique<PdhLane>(coords, histograms.size(), binning); },
+        [&](PdhLane& lane) { dropped += lane.addInto(histograms); }, scale, host, threads,
         binning.oneBinMode ? lanes::LaneSums::Exact : lanes::LaneSums::OrderDependent);
     if (end != LoopEnd::Finished)
         return end;
-    double dropped = 0;
-    for (auto& lane : lanes)
-        dropped += lane->addInto(histograms);
     if (dropped > 0)
         host.warningTone(kWarningToneHz, kWarningToneMs);
     return end;
