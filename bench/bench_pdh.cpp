@@ -15,6 +15,7 @@
 #include "bench_support.h"
 #include "histogram/bin_copies.h"
 #include "histogram/delta.h"
+#include "histogram/lane_run.h"
 #include "histogram/pair_kernels.h"
 #include "histogram/pair_loops.h"
 #include "histogram/pdh.h"
@@ -111,13 +112,13 @@ void BM_RdhCuSphere(benchmark::State& state)
 BENCHMARK(BM_RdhCuSphere)->Arg(1)->Arg(2)->ArgName("mode")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The one-bin inner passes on one thread, rows of the 100 000-atom Cu sphere
-// against every column in tiles of 512: pass 0 finds the bins of the
+// against every column in the loop's tiles: pass 0 finds the bins of the
 // distances only, pass 1 also counts them. The difference is the counting.
 void BM_OneBinPasses(benchmark::State& state)
 {
     static const Workbench wb = sphere(LatticeChoice::Fcc, "3.615", 66, false);
     static const PairCoordinates c = PairCoordinates::of(wb.model.nodesIni);
-    constexpr std::uint64_t kTile = 512, kRows = 64;
+    constexpr std::uint64_t kTile = lanes::kTile, kRows = 64;
     const double invWidth = 1.0 / 0.0625;
     const std::uint32_t binCount = pdhBinCount(wb.model.grainPrm.maxDist, 0.0625);
     const bool counts = state.range(0) == 1;

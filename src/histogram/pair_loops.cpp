@@ -152,16 +152,25 @@ private:
 
 namespace lanes {
 
+namespace {
+
+std::size_t rowChunks(const PairBlock& block)
+{
+    return (block.rowEnd - block.rowBegin + kRowChunk - 1) / kRowChunk;
+}
+
+}  // namespace
+
 WorkItems::WorkItems(std::span<const PairBlock> blocks) : blocks_(blocks)
 {
     for (const auto& block : blocks)
-        count_ += (block.rowEnd - block.rowBegin + kRowChunk - 1) / kRowChunk;
+        count_ += rowChunks(block);
 }
 
 WorkItem WorkItems::operator[](std::size_t item) const
 {
     for (const auto& block : blocks_) {
-        const std::size_t chunks = (block.rowEnd - block.rowBegin + kRowChunk - 1) / kRowChunk;
+        const std::size_t chunks = rowChunks(block);
         if (item < chunks) {
             PairBlock part = block;
             part.rowBegin = block.rowBegin + item * kRowChunk;
