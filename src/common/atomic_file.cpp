@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <random>
 #include <streambuf>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace grainex {
@@ -51,6 +54,47 @@ fs::path destinationOf(const fs::path& target, const fs::file_status& status)
     std::error_code error;
     fs::path resolved = fs::canonical(target, error);
     return error ? target : resolved;
+}
+
+// A temporary that replaces an existing file starts readable by its owner
+// alone and is given the file's permissions before any text is in it; one
+// for a new file has those of any new file (0666 less the umask).
+constexpr mode_t kReplacementStartMode = S_IRUSR | S_IWUSR;
+constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+
+// Gives the temporary the group and the permission bits of the file it will
+// replace; false, with errno set, when it cannot. The group stays the
+// writer's where the system does not let it change (a group the user is not
+// in): its bits are then no wider than the bits of others, so that the
+// writer's group does not gain what the file's group had.
+bool takeOverAccess(int temporary, const struct stat& replaced)
+{
+    mode_t mode = replaced.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    if (::fchown(temporary, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+        if (errno != EPERM)
+            return false;
+        mode &= S_IRWXU | S_IRWXO | ((mode & S_IRWXO) << 3);
+    }
+    return ::fchmod(temporary, mode) == 0;
+}
+
+// Creates the temporary only if its name is free and opens it for writing:
+// exclusive creation fails with EEXIST when anything, a dangling link too,
+// has the name. Null, with errno set, when it cannot be made.
+std::FILE* createTemporary(const fs::path& candidate, const struct stat* replaced)
+{
+    const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                  replaced ? kReplacementStartMode : kNewFileMode);
+    if (descriptor < 0)
+        return nullptr;
+    if (!replaced || takeOverAccess(descriptor, *replaced))
+        if (std::FILE* file = ::fdopen(descriptor, "wb"))
+            return file;
+    const int failure = errno;
+    ::close(descriptor);
+    ::unlink(candidate.c_str());
+    errno = failure;
+    return nullptr;
 }
 
 }  // namespace
@@ -167,12 +211,13 @@ bool AtomicFile::open(const fs::path& target, std::string& error)
         return false;
     }
     destination_ = destinationOf(target, status);
-    // Exclusive creation ("x") fails when anything, a dangling link too, has
-    // the name: then another name is drawn.
+    struct stat replaced {};
+    const bool replacing = ::stat(destination_.c_str(), &replaced) == 0;
+    // A name that is taken is left alone: another one is drawn.
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path candidate = temporaryCandidate(destination_);
         errno = 0;
-        if (std::FILE* file = std::fopen(candidate.c_str(), "wbx")) {
+        if (std::FILE* file = createTemporary(candidate, replacing ? &replaced : nullptr)) {
             buffer_->attach(file);
             stream_.clear();
             temporary_ = candidate;

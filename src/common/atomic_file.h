@@ -6,9 +6,11 @@
 //
 // The temporary is made only if its name is free: nothing that waits under a
 // guessed name (a file of the user's, a link planted to another file) is
-// opened or changed. It is created with the permissions of any new file
-// (0666 less the umask). A target that is a link to a regular file is followed:
-// the file it names is replaced and the link stays.
+// opened or changed. A file that is replaced keeps its permission bits and,
+// where the system lets the writer give it, its group; a new file has the
+// permissions of any new file (0666 less the umask). A target that is a link
+// to a regular file is followed: the file it names is replaced and the link
+// stays.
 #include <filesystem>
 #include <memory>
 #include <ostream>

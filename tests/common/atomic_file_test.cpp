@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "common/atomic_file.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged_files.h"
 
 using namespace grainex;
 using grainex::testing::fileText;
@@ -21,6 +24,35 @@ namespace {
 void writeText(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// Sets the umask while it lives.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
+    ~ScopedUmask() { umask(old_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t old_;
+};
+
+struct stat statOf(const fs::path& path)
+{
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+bool replaceText(const fs::path& target, const std::string& text)
+{
+    AtomicFile file;
+    std::string error;
+    if (!file.open(target, error))
+        return false;
+    file.stream() << text;
+    return file.commit(error);
 }
 
 class AtomicFileTest : public grainex::testing::TempFolderTest {
@@ -36,7 +68,7 @@ protected:
 };
 
 // The new text, longer than the file's own buffer, replaces the old one only
-// at commit, in a file with the permissions of any new file.
+// at commit.
 TEST_F(AtomicFileTest, CommitReplacesTheTarget)
 {
     const fs::path target = folder_ / "out.txt";
@@ -127,6 +159,63 @@ TEST_F(AtomicFileTest, RefusalsAndFailedCommitsLeaveNoTemporary)
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(listing(), std::vector<std::string>{"out"});
     EXPECT_EQ(fileText(target / "inside.txt"), "inside");
+}
+
+// A file that is replaced keeps its permission bits, whatever the umask says;
+// a new one has those of any new file.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask)
+{
+    const ScopedUmask mask(027);
+    struct Case {
+        const char* name;
+        std::optional<mode_t> existing;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"private.his", 0600, 0600},
+        {"group.his", 0640, 0640},
+        {"script.sh", 0755, 0755},
+        {"new.his", std::nullopt, 0666 & ~027},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = folder_ / c.name;
+        if (c.existing) {
+            writeText(target, "old");
+            ASSERT_EQ(chmod(target.c_str(), *c.existing), 0);
+        }
+        ASSERT_TRUE(replaceText(target, "new"));
+        EXPECT_EQ(fileText(target), "new");
+        EXPECT_EQ(statOf(target).st_mode & 07777, c.expected);
+    }
+}
+
+// A replaced file keeps its group where the writer may give it; where it may
+// not (a group the writer is not in), the writer's own group gets no more
+// than others have.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsGroupWhereTheWriterMayGiveIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file a group one is not in needs root";
+    constexpr gid_t kOtherGroup = 4242;
+    constexpr gid_t kNobodysGroup = 65534;
+    const fs::path target = folder_ / "shared.his";
+    writeText(target, "old");
+    ASSERT_EQ(chown(target.c_str(), static_cast<uid_t>(-1), kOtherGroup), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(replaceText(target, "by the owner"));
+    EXPECT_EQ(statOf(target).st_gid, kOtherGroup);
+    EXPECT_EQ(statOf(target).st_mode & 07777, 0640u);
+
+    ASSERT_EQ(chmod(target.c_str(), 0664), 0);
+    fs::permissions(folder_, fs::perms::all);
+    {
+        const grainex::testing::UnprivilegedFiles asNobody;
+        ASSERT_TRUE(replaceText(target, "by nobody"));
+    }
+    EXPECT_EQ(fileText(target), "by nobody");
+    EXPECT_EQ(statOf(target).st_gid, kNobodysGroup);
+    EXPECT_EQ(statOf(target).st_mode & 07777, 0644u);
 }
 
 }  // namespace
