@@ -2,13 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "common/number_text.h"
+#include "common/output_file.h"
 #include "fitting/fit_results.h"
 
 namespace grainex {
@@ -90,14 +90,16 @@ bool sendToSocket(const std::string& path, std::string_view text, std::string& e
     return true;
 }
 
-bool writeResultLog(const std::filesystem::path& path, const EngineReport& report)
+bool writeResultLog(const std::filesystem::path& path, const EngineReport& report, std::string& error)
 {
-    std::ofstream out(path, std::ios::binary);
+    OutputFile file;
+    if (!file.open(path, error))
+        return false;
+    std::ostream& out = file.stream();
     for (const auto& param : report.params)
         out << param.function << '\t' << param.letter << '\t' << fmtG(param.value, 17) << '\t'
             << fmtG(param.standardError, 6) << '\t' << roleWord(param.role) << "\r\n";
-    out.close();
-    return static_cast<bool>(out);
+    return file.commit(error);
 }
 
 void printConsoleResults(std::ostream& out, const EngineReport& report, bool covariance)

@@ -20,8 +20,9 @@ bool sendToSocket(const std::string& path, std::string_view text, std::string& e
 
 // The result log: a line per parameter of every function, TAB-separated:
 // function name, letter, value, standard error, and "fit", "common" or
-// "const". False when the file cannot be written.
-bool writeResultLog(const std::filesystem::path& path, const EngineReport& report);
+// "const". It replaces the file whole or not at all; false, with the reason,
+// when it cannot be written.
+bool writeResultLog(const std::filesystem::path& path, const EngineReport& report, std::string& error);
 
 // The console listing after a fit: the result text's header in words and
 // the parameters; with covariance also the diagonal of the covariance.

@@ -2,7 +2,8 @@
 // file, fits the model by least squares and sends the result text to the
 // program that started it (-p SOCKET) or to standard output; the console
 // listing goes to standard error. Exit 0 when the code sent is 0, 1 when it
-// is not, 2 for a wrong command line or a socket it cannot reach.
+// is not or the result log cannot be written, 2 for a wrong command line or a
+// socket it cannot reach.
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -31,6 +32,15 @@ bool deliver(const grainex::EngineOptions& options, const std::string& text)
     return false;
 }
 
+bool resultLogWritten(const std::filesystem::path& path, const grainex::EngineReport& report)
+{
+    std::string error;
+    if (grainex::writeResultLog(path, report, error))
+        return true;
+    std::cerr << "fitrunner: cannot write the result log " << path.string() << ": " << error << "\n";
+    return false;
+}
+
 void waitForLine()
 {
     std::cerr << "press Enter to close\n";
@@ -56,8 +66,7 @@ int main(int argc, char** argv)
         grainex::runEngine({options->config, options->data, options->method, options->ignoreErrors});
     const bool delivered = deliver(*options, grainex::resultText(report));
 
-    if (options->resultLog && report.code == 0 && !grainex::writeResultLog(*options->resultLog, report))
-        std::cerr << "fitrunner: cannot write " << *options->resultLog << "\n";
+    const bool logged = !options->resultLog || report.code != 0 || resultLogWritten(*options->resultLog, report);
     if (options->showResults || options->showCovariance)
         grainex::printConsoleResults(std::cerr, report, options->showCovariance);
     const bool failed = report.code != 0;
@@ -68,5 +77,5 @@ int main(int argc, char** argv)
 
     if (!delivered)
         return kExitUsage;
-    return failed ? kExitFailedFit : 0;
+    return failed || !logged ? kExitFailedFit : 0;
 }

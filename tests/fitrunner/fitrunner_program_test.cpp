@@ -2,8 +2,10 @@
 // inputs, and its socket client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <spawn.h>
 #include <string>
@@ -25,12 +27,17 @@ using testing::ConfigOptions;
 struct ProgramRun {
     int exitCode = -1;
     std::string out;
+    std::string err;
 };
 
-// Runs fitrunner with args, standard output into a file of folder.
-ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::string> args)
+// Runs fitrunner with args, its standard output and error through files of
+// folder that are removed once read, without the standard streams (0, 1, 2)
+// in closed.
+ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::string> args,
+                        const std::vector<int>& closed = {})
 {
     const auto outFile = folder / "stdout.txt";
+    const auto errFile = folder / "stderr.txt";
     args.insert(args.begin(), GRAINEX_FITRUNNER);
     std::vector<char*> argv;
     for (auto& arg : args)
@@ -39,8 +46,10 @@ ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    for (int stream : closed)
+        posix_spawn_file_actions_addclose(&actions, stream);
     pid_t child = 0;
     ProgramRun run;
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -50,7 +59,28 @@ ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::st
     }
     posix_spawn_file_actions_destroy(&actions);
     run.out = testing::readFile(outFile);
+    run.err = testing::readFile(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
     return run;
+}
+
+// A folder holding the synthetic fit's configuration and data.
+std::filesystem::path syntheticFitFolder(const std::string& name)
+{
+    const auto folder = testing::freshFolder(name);
+    testing::writeFile(folder / "conffit.txt", testing::syntheticConfig());
+    testing::writeFile(folder / "exp.dat", testing::syntheticData({}));
+    return folder;
+}
+
+std::vector<std::string> listing(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ConfigOptions with(void (*change)(ConfigOptions&))
@@ -222,6 +252,24 @@ TEST(FitrunnerProgram, UnreachableSocketExitsWithTwo)
     const auto run = runFitrunner(
         folder, {"-p", (folder / "nobody").string(), (folder / "conffit.txt").string(), (folder / "exp.dat").string()});
     EXPECT_EQ(run.exitCode, 2);
+}
+
+// The fit is sent all the same; only the exit status and the message tell that
+// its log is missing.
+TEST(FitrunnerProgram, AResultLogThatCannotBeWrittenExitsWithOne)
+{
+    const auto folder = syntheticFitFolder("unwritable_log");
+    std::filesystem::create_directory(folder / "taken");
+    const std::vector<std::string> logs = {(folder / "exp.dat" / "log.txt").string(),
+                                           (folder / "missing" / "log.txt").string(), (folder / "taken").string()};
+    for (const std::string& log : logs) {
+        SCOPED_TRACE(log);
+        const auto run = runFitrunner(folder, {(folder / "conffit.txt").string(), (folder / "exp.dat").string(), log});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.starts_with("0 converged")) << run.out;
+        EXPECT_NE(run.err.find("cannot write the result log " + log + ": "), std::string::npos) << run.err;
+        EXPECT_EQ(listing(folder), (std::vector<std::string>{"conffit.txt", "exp.dat", "taken"}));
+    }
 }
 
 }  // namespace
