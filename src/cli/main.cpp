@@ -15,6 +15,7 @@
 #include "cli/import_command.h"
 #include "cli/modify_command.h"
 #include "cli/pdf_command.h"
+#include "common/standard_streams.h"
 #ifdef GRAINEX_PLOT_COMMAND
 #include "cli/plot_command.h"
 #endif
@@ -100,6 +101,8 @@ int runCaught(int argc, char** argv, grainex::RankGroup& ranks)
 
 int main(int argc, char** argv)
 {
+    if (!grainex::openMissingStandardStreams())
+        return kExitRefused;
 #ifdef GRAINEX_MPI
     // Under mpirun or srun every rank runs the command on the same inputs.
     const auto job = grainex::mpi::MpiJob::joinIfLaunched(argc, argv);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/standard_streams.h"
 #include "fitrunner/engine_output.h"
 #include "fitrunner/gnuplot_view.h"
 #include "fitrunner/options.h"
@@ -52,6 +53,8 @@ void waitForLine()
 
 int main(int argc, char** argv)
 {
+    if (!grainex::openMissingStandardStreams())
+        return kExitUsage;
     // A peer that goes away must not end the engine before it reports.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);

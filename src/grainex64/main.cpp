@@ -8,9 +8,12 @@
 #include "app/ui/desktop_folders.h"
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
+#include "common/standard_streams.h"
 
 int main(int argc, char* argv[])
 {
+    if (!grainex::openMissingStandardStreams())
+        return EXIT_FAILURE;
     grainex::ui::GrainexApplication app(argc, argv);
     app.setApplicationName("grainex64");  // names its configuration folder
     grainex::ui::TFMain window;

@@ -147,11 +147,15 @@ inline std::vector<std::string> words(const std::string& line)
     return result;
 }
 
+// Standard streams (0, 1, 2) a program is started without.
+using ClosedStreams = std::vector<int>;
+
 // Starts the program with an argument list, no shell between, in the folder,
-// its output and messages going to files. The stop signals start with their
-// default handling, whatever the test runner was given.
+// its output and messages going to files unless they are to be closed. The
+// stop signals start with their default handling, whatever the test runner
+// was given.
 inline pid_t startProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
-                          const fs::path& out, const fs::path& err)
+                          const fs::path& out, const fs::path& err, const ClosedStreams& closed = {})
 {
     std::vector<std::string> texts = {program.string()};
     texts.insert(texts.end(), args.begin(), args.end());
@@ -165,6 +169,8 @@ inline pid_t startProgram(const fs::path& program, const std::vector<std::string
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (int stream : closed)
+        posix_spawn_file_actions_addclose(&actions, stream);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -220,9 +226,10 @@ protected:
 
     fs::path outPath() const { return root_ / "out.txt"; }
     fs::path errPath() const { return root_ / "err.txt"; }
-    pid_t start(const std::vector<std::string>& args, const fs::path& program = GRAINEX_CLI) const
+    pid_t start(const std::vector<std::string>& args, const fs::path& program = GRAINEX_CLI,
+                const ClosedStreams& closed = {}) const
     {
-        return startProgram(program, args, work(), outPath(), errPath());
+        return startProgram(program, args, work(), outPath(), errPath(), closed);
     }
     RunResult run(const std::vector<std::string>& args, const fs::path& program = GRAINEX_CLI) const
     {
@@ -232,6 +239,11 @@ protected:
     RunResult run(const std::string& line, const fs::path& program = GRAINEX_CLI) const
     {
         return run(words(line), program);
+    }
+    // The exit code of the batch tool started without the streams.
+    int runWithout(const ClosedStreams& closed, const std::string& line) const
+    {
+        return exitCodeOf(start(words(line), GRAINEX_CLI, closed));
     }
 
     fs::path root_;

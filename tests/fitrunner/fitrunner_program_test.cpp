@@ -272,5 +272,25 @@ TEST(FitrunnerProgram, AResultLogThatCannotBeWrittenExitsWithOne)
     }
 }
 
+// Started without standard streams, the engine still sends its results and
+// writes a result log of nothing but its parameters.
+TEST(FitrunnerProgram, ClosedStandardStreamsLeaveTheResultLogAlone)
+{
+    const auto folder = syntheticFitFolder("closed_streams");
+    const std::vector<std::string> args = {"-s", (folder / "conffit.txt").string(), (folder / "exp.dat").string(),
+                                           (folder / "log.txt").string()};
+    ASSERT_EQ(runFitrunner(folder, args).exitCode, 0);
+    const std::string log = testing::readFile(folder / "log.txt");
+    ASSERT_TRUE(log.starts_with("gaussian_0\ta\t")) << log;
+    const std::vector<std::vector<int>> cases = {{0}, {1}, {2}, {1, 2}, {0, 1, 2}};
+    for (const auto& closed : cases) {
+        SCOPED_TRACE(::testing::PrintToString(closed));
+        std::filesystem::remove(folder / "log.txt");
+        EXPECT_EQ(runFitrunner(folder, args, closed).exitCode, 0);
+        EXPECT_EQ(testing::readFile(folder / "log.txt"), log);
+        EXPECT_EQ(listing(folder), (std::vector<std::string>{"conffit.txt", "exp.dat", "log.txt"}));
+    }
+}
+
 }  // namespace
 }  // namespace grainex
