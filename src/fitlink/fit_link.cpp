@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocalServer>
@@ -17,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "common/temporary_folder.h"
 #include "fitting/fit_results.h"
 
 namespace grainex {
@@ -71,7 +71,7 @@ bool peerIsThisUser(qintptr descriptor)
 class LinkRun : public QObject {
 public:
     LinkRun(const FitLinkRequest& request, CalcHost& host)
-        : request_(request), host_(host), folder_(QDir::tempPath() + "/grainex-fit-XXXXXX")
+        : request_(request), host_(host), folder_(fromLocalBytes((temporaryFolder() / "grainex-fit-XXXXXX").string()))
     {
     }
 

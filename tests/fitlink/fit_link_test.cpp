@@ -16,6 +16,7 @@
 #include "fitlink/engine_command.h"
 #include "fitlink/fit_link.h"
 #include "support/recording_host.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 #include "support/thread_sanitizer.h"
 
@@ -161,6 +162,17 @@ TEST_F(FitLinkTest, SocketFolderIsTheUsersOnlyAndGoesAfterTheFit)
     const fs::path socket = commandLine.substr(socketStart, commandLine.find(' ', socketStart) - socketStart);
     EXPECT_EQ(socket.filename(), "pipe0");
     EXPECT_FALSE(fs::exists(socket.parent_path()));
+}
+
+// A TMPDIR that names no folder leaves the socket folder in the system's one.
+TEST_F(FitLinkTest, SocketFolderIsInTmpWhenTmpdirIsUnusable)
+{
+    const testing::ScopedEnv tmpdir("TMPDIR", (folder_ / "missing").c_str());
+    testing::RecordingHost host;
+    const FitLinkOutcome outcome = run(request("connect\nsend STOP\\0\nexit 0\n"), host);
+    EXPECT_EQ(outcome.end, FitLinkEnd::results);
+    const std::string commandLine = host.lines().at(1);
+    EXPECT_NE(commandLine.find(" -p /tmp/grainex-fit-"), std::string::npos) << commandLine;
 }
 
 struct StopCase {
