@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/smoothing.h"
+#include "plot/smoothing.h"
 
 namespace grainex {
 

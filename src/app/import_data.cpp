@@ -4,7 +4,7 @@
 #include <fstream>
 #include <utility>
 
-#include "app/config_file.h"
+#include "common/config_file.h"
 #include "common/number_text.h"
 #include "common/text_lines.h"
 

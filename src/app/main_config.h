@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/config_file.h"
+#include "common/config_file.h"
 #include "common/ini_file.h"
 #include "model/grain_node.h"
 

@@ -4,8 +4,7 @@
 // Each function turns the current data into descriptions of the windows to
 // open, in opening order: the series with its style, colour and pen, titles,
 // margins, tick format, grid, the description text of the window's log, where
-// the window goes and its entry in "Windows" → "Show diagram". The desktop
-// program and the batch plotter fill their plot controls from them alike.
+// the window goes and its entry in "Windows" → "Show diagram".
 //
 // Every window takes the diagram counter once: its series is titled
 // "diagram: " and the counter, then the counter grows by one.
@@ -16,10 +15,9 @@
 
 #include "diffraction/gr.h"
 #include "diffraction/pattern.h"
-#include "diffraction/scat_factors.h"
 #include "histogram/res_pdh.h"
 #include "model/grain_model.h"
-#include "plot/graph2d.h"
+#include "plot/diagram_description.h"
 
 namespace grainex {
 
@@ -27,31 +25,6 @@ namespace grainex {
 inline constexpr const char* kNoPdhMessage = "PDH results size=0";
 inline constexpr const char* kNoPatternMessage = "Diffraction pattern size=0";
 inline constexpr const char* kNoGrMessage = "G(r) function size=0";
-
-struct DiagramSeries {
-    std::vector<double> x, y;
-    diagramStyle style = dsLine;
-    TColor color = clBlack;
-    unsigned penWidth = 1;
-    std::string title;
-};
-
-struct ResultDiagram {
-    std::optional<std::string> caption;  // none: the window keeps its own ("Diagram")
-    DiagramSeries series;
-    std::string graphTitle, axisXTitle, axisYTitle;
-    stMargin margin;
-    std::optional<FloatFormat> tickFormat;  // none: the control's class-wide format stays as it is
-    bool gridOn = false;
-    // Goes into the window's log before the series is inserted, so that the
-    // series title takes the log's first line, "** Title: …".
-    std::string logText;
-    // Pixels right and down from the main window's top-left corner; none: the
-    // window is centred on the main window.
-    std::optional<int> offset;
-    std::optional<std::uint64_t> showDiagramNumber;  // its number in "Show diagram"; none: not listed
-    std::uint64_t counterAfter = 0;                  // the diagram counter once the window is made
-};
 
 // The diagrams of one command, or the reason there are none.
 struct ResultDiagrams {
@@ -90,14 +63,5 @@ ResultDiagrams grDiagram(const StGrRes& gr, const StDiffPrm& diffPrm, const Mode
 
 // δ(r) is the first histogram of its result.
 ResultDiagrams deltaDiagram(const StResPdh& delta, const ModelDescription& model, std::uint64_t counter);
-
-// The "Plot" of "Atom properties": f against s = sin θ/λ of the samples,
-// captioned as its series.
-ResultDiagram scatteringFactorDiagram(const StScatEquPrm& element, const ScatteringFactorSamples& samples);
-
-// Puts the description's series and settings into the panel at row and col
-// (from 1) of the control's grid; the caption, the log, the placement and the
-// menu entry are the window's.
-void fillGraph(const ResultDiagram& diagram, Graph2D& graph, int row = 1, int col = 1);
 
 }  // namespace grainex

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "app/ui/application.h"
-#include "app/ui/desktop_folders.h"
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
 #include "common/standard_streams.h"
+#include "common/ui/desktop_folders.h"
 
 int main(int argc, char* argv[])
 {

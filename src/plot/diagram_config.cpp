@@ -1,6 +1,6 @@
 #include "plot/diagram_config.h"
 
-#include "app/config_file.h"
+#include "common/config_file.h"
 
 namespace grainex {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/smoothing.h"
+#include "plot/smoothing.h"
 
 namespace grainex {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/main_config.h"
-#include "app/settings_keys.h"
+#include "common/settings_keys.h"
 #include "support/temp_folder.h"
 
 using namespace grainex;

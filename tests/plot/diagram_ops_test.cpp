@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/smoothing.h"
 #include "diffraction/radiation.h"
 #include "plot/diagram_ops.h"
+#include "plot/smoothing.h"
 
 namespace grainex {
 namespace {

@@ -3,9 +3,9 @@
 // as error boxes over the dialog.
 #include <QPlainTextEdit>
 
-#include "app/ui/field_text.h"
-#include "app/ui/message_boxes.h"
-#include "app/ui/window_host.h"
+#include "common/ui/field_text.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/window_host.h"
 
 namespace grainex::ui {
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ui/field_text.h"
-#include "app/ui/message_boxes.h"
+#include "common/ui/field_text.h"
+#include "common/ui/message_boxes.h"
 
 namespace grainex::ui {
 namespace {

@@ -11,9 +11,9 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/ui/field_text.h"
-#include "app/ui/message_boxes.h"
 #include "common/number_text.h"
+#include "common/ui/field_text.h"
+#include "common/ui/message_boxes.h"
 #include "model/hcp_sequence_file.h"
 
 namespace grainex::ui {

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/window_host.h"
+#include "common/ui/window_host.h"
 #include "model/hcp_dialog_rules.h"
 
 namespace grainex::ui {

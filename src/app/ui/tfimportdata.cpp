@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/config_file.h"
-#include "app/ui/field_text.h"
-#include "app/ui/message_boxes.h"
+#include "common/config_file.h"
+#include "common/ui/field_text.h"
+#include "common/ui/message_boxes.h"
 
 namespace grainex::ui {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "app/calc_fields.h"
 #include "app/log_texts.h"
-#include "app/ui/field_text.h"
 #include "common/number_text.h"
+#include "common/ui/field_text.h"
 #include "diffraction/radiation.h"
 #include "model/modpos_rules.h"
 

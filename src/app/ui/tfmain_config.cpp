@@ -3,11 +3,11 @@
 // not show yet are carried through as they were read.
 #include <QSignalBlocker>
 
-#include "app/ui/desktop_folders.h"
-#include "app/ui/field_text.h"
 #include "app/ui/tfdenoise.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tfsettings.h"
+#include "common/ui/desktop_folders.h"
+#include "common/ui/field_text.h"
 #include "diffraction/ui/tfatomprop.h"
 
 namespace grainex::ui {

@@ -7,8 +7,8 @@
 
 #include "app/calc_fields.h"
 #include "app/result_diagrams.h"
-#include "app/ui/field_text.h"
 #include "app/ui/tfmain.h"
+#include "common/ui/field_text.h"
 #include "plot/ui/tfdiagram.h"
 #include "plot/window_layout.h"
 

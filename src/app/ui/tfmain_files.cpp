@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/file_commands.h"
-#include "app/ui/field_text.h"
 #include "app/ui/tfmain.h"
 #include "common/ini_file.h"
+#include "common/ui/field_text.h"
 
 namespace grainex::ui {
 namespace {

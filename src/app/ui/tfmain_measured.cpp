@@ -5,10 +5,10 @@
 #include <QFileDialog>
 
 #include "app/import_data.h"
-#include "app/ui/desktop_folders.h"
-#include "app/ui/field_text.h"
 #include "app/ui/tfimportdata.h"
 #include "app/ui/tfmain.h"
+#include "common/ui/desktop_folders.h"
+#include "common/ui/field_text.h"
 #include "plot/ui/tfdiagram.h"
 
 namespace grainex::ui {

@@ -1,10 +1,10 @@
 // The main window's "Modify": the position-modification dialog over the
 // current model, and the commit of the modification it applied last.
-#include "app/ui/desktop_folders.h"
-#include "app/ui/field_text.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tfmodpos.h"
 #include "common/number_text.h"
+#include "common/ui/desktop_folders.h"
+#include "common/ui/field_text.h"
 #include "model/modpos_rules.h"
 #include "plot/ui/tfdiagram.h"
 

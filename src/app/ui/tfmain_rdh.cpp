@@ -4,8 +4,8 @@
 // of its own with its diagram. Both run on workers of the calculation frame.
 #include "app/calc_fields.h"
 #include "app/result_diagrams.h"
-#include "app/ui/field_text.h"
 #include "app/ui/tfmain.h"
+#include "common/ui/field_text.h"
 
 namespace grainex::ui {
 

@@ -10,8 +10,8 @@
 
 #include "app/diff_open.h"
 #include "app/file_commands.h"
-#include "app/ui/field_text.h"
 #include "app/ui/tfmain.h"
+#include "common/ui/field_text.h"
 
 namespace grainex::ui {
 

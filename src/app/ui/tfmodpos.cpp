@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "app/config_file.h"
 #include "app/ui/memo_reports.h"
 #include "app/ui/tfoscshell.h"
+#include "common/config_file.h"
 #include "common/ini_file.h"
 #include "model/modpos_rules.h"
 #include "model/shells_file.h"

@@ -8,10 +8,10 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/config_file.h"
-#include "app/ui/field_text.h"
 #include "app/ui/memo_reports.h"
+#include "common/config_file.h"
 #include "common/ini_file.h"
+#include "common/ui/field_text.h"
 #include "model/oscillation_file.h"
 
 namespace grainex::ui {

@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/desktop_folders.h"
-#include "app/ui/message_boxes.h"
+#include "common/ui/desktop_folders.h"
+#include "common/ui/message_boxes.h"
 
 namespace grainex::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/settings_keys.h"
+#include "common/settings_keys.h"
 
 class QGridLayout;
 class QVBoxLayout;

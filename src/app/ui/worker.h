@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/window_host.h"
+#include "common/ui/window_host.h"
 
 namespace grainex::ui {
 

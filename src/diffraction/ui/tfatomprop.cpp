@@ -8,9 +8,9 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "app/result_diagrams.h"
-#include "app/ui/message_boxes.h"
 #include "common/number_text.h"
+#include "common/ui/message_boxes.h"
+#include "diffraction/scattering_factor_diagram.h"
 #include "plot/ui/tfdiagram.h"
 
 namespace grainex::ui {

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/ui/field_text.h"
-#include "app/ui/message_boxes.h"
+#include "common/ui/field_text.h"
+#include "common/ui/message_boxes.h"
 #include "plot/axis_checks.h"
 
 namespace grainex::ui {

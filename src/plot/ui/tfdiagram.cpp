@@ -11,9 +11,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "app/ui/desktop_folders.h"
-#include "app/ui/message_boxes.h"
 #include "common/number_text.h"
+#include "common/ui/desktop_folders.h"
+#include "common/ui/message_boxes.h"
 #include "diffraction/radiation.h"
 #include "plot/diagram_config.h"
 #include "plot/diagram_keys.h"

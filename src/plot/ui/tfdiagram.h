@@ -22,9 +22,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/smoothing.h"
 #include "common/data_generic.h"
 #include "plot/diagram_ops.h"
+#include "plot/smoothing.h"
 #include "plot/ui/tgraph2d.h"
 
 class QLabel;

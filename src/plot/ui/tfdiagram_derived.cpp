@@ -3,9 +3,9 @@
 // cross-correlated).
 #include <limits>
 
-#include "app/ui/message_boxes.h"
-#include "app/ui/window_host.h"
 #include "common/number_text.h"
+#include "common/ui/message_boxes.h"
+#include "common/ui/window_host.h"
 #include "diffraction/radiation.h"
 #include "plot/diagram_texts.h"
 #include "plot/ui/tfdiagram.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/ui/message_boxes.h"
+#include "common/ui/message_boxes.h"
 #include "plot/diagram_texts.h"
 #include "plot/ui/plot_drag.h"
 #include "plot/ui/plot_overlays.h"

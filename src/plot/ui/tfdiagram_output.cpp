@@ -10,9 +10,9 @@
 #include <QPrinter>
 #include <QProcess>
 
-#include "app/settings_keys.h"
-#include "app/ui/desktop_folders.h"
-#include "app/ui/message_boxes.h"
+#include "common/settings_keys.h"
+#include "common/ui/desktop_folders.h"
+#include "common/ui/message_boxes.h"
 #include "plot/diagram_config.h"
 #include "plot/diagram_texts.h"
 #include "plot/ui/qt_canvas.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/ui/message_boxes.h"
+#include "common/ui/message_boxes.h"
 #include "plot/ui/qt_canvas.h"
 
 namespace grainex::ui {

@@ -1,4 +1,4 @@
-#include "app/ui/desktop_folders.h"
+#include "common/ui/desktop_folders.h"
 
 #include <QDir>
 #include <QStandardPaths>

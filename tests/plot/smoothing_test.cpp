@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/smoothing.h"
+#include "plot/smoothing.h"
 
 using namespace grainex;
 

@@ -1,4 +1,4 @@
-#include "app/ui/message_boxes.h"
+#include "common/ui/message_boxes.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "app/smoothing.h"
+#include "plot/smoothing.h"
 
 #include <cassert>
 #include <cstddef>

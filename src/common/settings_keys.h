@@ -3,7 +3,7 @@
 // folders and outside programs, and three switches.
 #include <string>
 
-#include "app/config_file.h"
+#include "common/config_file.h"
 #include "common/ini_file.h"
 
 namespace grainex {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/settings_keys.h"
+#include "common/settings_keys.h"
 
 using namespace grainex;
 

@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "app/ui/desktop_folders.h"
 #include "common/program_folder.h"
+#include "common/ui/desktop_folders.h"
 #include "support/scoped_env.h"
 
 using namespace grainex;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/config_file.h"
+#include "common/config_file.h"
 #include "common/data_folders.h"
 
 namespace grainex::ui {

@@ -1,4 +1,4 @@
-#include "app/ui/window_host.h"
+#include "common/ui/window_host.h"
 
 #include <QApplication>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "app/config_file.h"
+#include "common/config_file.h"
 
 #include <system_error>
 #include <utility>
