@@ -94,4 +94,14 @@ bool saveHist(const std::string& name, const StResPdh& pdh, const HistSaveModel&
     return saveHistText(name, pdh, model, host);
 }
 
+std::vector<std::string> histSaveFiles(const std::string& name, bool sepFiles)
+{
+    std::vector<std::string> files = {name};
+    if (sepFiles && !contains(name, ".bhs")) {
+        const std::vector<std::string> sep = sepFileNames(name);
+        files.insert(files.end(), sep.begin(), sep.end());
+    }
+    return files;
+}
+
 }  // namespace grainex
