@@ -49,6 +49,16 @@ int refused(const std::string& message)
     return kExitRefused;
 }
 
+// The command's exit status; an error it throws is shown and refuses it.
+int commandStatus(const CommandRunner& runner, ConsoleHost& host)
+{
+    try {
+        return runner.run(host);
+    } catch (const std::exception& error) {
+        return refused(error.what());
+    }
+}
+
 int run(int argc, char** argv, grainex::RankGroup& ranks)
 {
     CLI::App app("grainex-cli: nanocrystal grain models, their pair distance histograms, diffraction "
@@ -79,8 +89,10 @@ int run(int argc, char** argv, grainex::RankGroup& ranks)
     ConsoleHost host(ranks);
     for (const CommandRunner& runner : runners)
         if (runner.command->parsed()) {
-            const int status = runner.run(host);
-            return status == kExitCancelled ? host.stoppedStatus() : status;
+            const int status = commandStatus(runner, host);
+            // A stop signal ends the command with its status, however the
+            // command ended: a file it was writing was not committed.
+            return status == kExitCancelled || host.stopSignal() != 0 ? host.stoppedStatus() : status;
         }
     return kExitRefused;
 }

@@ -3,8 +3,13 @@
 // file, and a refused command leaves every file as it was.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <map>
+#include <poll.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/cli_harness.h"
 
@@ -126,6 +131,40 @@ TEST_F(CliFilesCheckTest, OutputsThatWouldDestroyAFileAreRefusedBeforeAnyIsWritt
         EXPECT_FALSE(contains(result.err, "NEW STRUCTURE")) << result.err;
         EXPECT_EQ(folderState(work()), before);
     }
+}
+
+// A stop signal while the last file is being written: the file is not
+// committed and the run ends with the signal's status. The file is a pipe
+// that the test reads only after the signal, and the text is longer than the
+// pipe holds: the program is still writing when the signal comes. The signal
+// wakes the writing thread, which takes it before its write goes on.
+TEST_F(CliTest, StopSignalDuringTheLastWriteEndsTheRunStopped)
+{
+    const fs::path pipe = work() / "m.xyz";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);  // the system's least, a page
+    const long capacity = fcntl(reader, F_GETPIPE_SZ);
+    const pid_t pid = start(words("build --structure fcc --element Cu --radius 20 --xyz m.xyz"));
+    ASSERT_GT(pid, 0);
+
+    pollfd written{reader, POLLIN, 0};
+    constexpr int kNoTextWithin = 60'000;  // ms: the program failed before writing
+    ASSERT_EQ(poll(&written, 1, kNoTextWithin), 1);
+    ASSERT_TRUE(written.revents & POLLIN) << fileText(errPath());
+    kill(pid, SIGTERM);
+    fcntl(reader, F_SETFL, 0);
+    std::size_t total = 0;
+    char chunk[4096];
+    for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;)
+        total += static_cast<std::size_t>(n);
+    close(reader);
+
+    EXPECT_GT(total, static_cast<std::size_t>(capacity));
+    EXPECT_EQ(exitCodeOf(pid), 143);
+    EXPECT_TRUE(contains(fileText(errPath()), "ERROR: cannot write m.xyz: calculations terminated"))
+        << fileText(errPath());
 }
 
 }  // namespace
