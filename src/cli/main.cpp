@@ -15,6 +15,7 @@
 #include "cli/import_command.h"
 #include "cli/modify_command.h"
 #include "cli/pdf_command.h"
+#include "common/memory_budget.h"
 #ifdef GRAINEX_PLOT_COMMAND
 #include "cli/plot_command.h"
 #endif
@@ -49,11 +50,22 @@ int refused(const std::string& message)
     return kExitRefused;
 }
 
+// A request for memory that failed: the error and what did not fit.
+int outOfMemory(const std::bad_alloc& error)
+{
+    refused(error.what());
+    if (const auto* shortage = dynamic_cast<const grainex::MemoryShortage*>(&error))
+        std::cerr << shortage->need() << '\n';
+    return kExitRefused;
+}
+
 // The command's exit status; an error it throws is shown and refuses it.
 int commandStatus(const CommandRunner& runner, ConsoleHost& host)
 {
     try {
         return runner.run(host);
+    } catch (const std::bad_alloc& error) {
+        return outOfMemory(error);
     } catch (const std::exception& error) {
         return refused(error.what());
     }
