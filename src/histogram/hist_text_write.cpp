@@ -97,10 +97,10 @@ bool saveHist(const std::string& name, const StResPdh& pdh, const HistSaveModel&
 std::vector<std::string> histSaveFiles(const std::string& name, bool sepFiles)
 {
     std::vector<std::string> files = {name};
-    if (sepFiles && !contains(name, ".bhs")) {
-        const std::vector<std::string> sep = sepFileNames(name);
-        files.insert(files.end(), sep.begin(), sep.end());
-    }
+    if (sepFiles && !contains(name, ".bhs"))
+        for (const std::string& file : sepFileNames(name))
+            if (file != name)  // a summary saved under the name given
+                files.push_back(file);
     return files;
 }
 
