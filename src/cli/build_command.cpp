@@ -44,7 +44,13 @@ int runBuild(const BuildOptions& options, ConsoleHost& host)
             "option --element is needed: a diffraction pattern weights the pairs by its scattering factors");
     if (!acceptedBeforeBuild(settings, last, host))
         return kExitRefused;
-    PlannedOutputs outputs(options.outputs);
+    if (options.outputs.asked(outputKind("save-nodes")) && isPairFile(options.outputs.target(outputKind("save-nodes"))))
+        throw CommandError("option --save-nodes: a .bap pair file keeps a model before and after its modification; "
+                           "build makes the ideal grain alone (modify makes both)");
+    CommandFiles files;
+    readsElementTable(files);
+    addGrainFiles(options.grain, files);
+    PlannedOutputs outputs(options.outputs, texts, files);
 
     if (!builtGrain(options.grain, inputs, bench, texts, host))
         return host.terminated() ? kExitCancelled : kExitRefused;

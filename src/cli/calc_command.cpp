@@ -110,7 +110,13 @@ int runCalc(const CalcCommandOptions& options, ConsoleHost& host)
     const std::optional<Calculation> last = options.outputs.lastCalculation();
     if (!acceptedBeforeBuild(settings, last, host))
         return kExitRefused;
-    PlannedOutputs outputs(options.outputs);
+    CommandFiles files;
+    readsElementTable(files);
+    if (options.fromHistogram())
+        files.read("--hist", options.hist, CommandFiles::Holds::Histogram);
+    else
+        files.read("--nodes", options.nodes, CommandFiles::Holds::Nodes);
+    PlannedOutputs outputs(options.outputs, texts, files);
 
     const std::optional<LatticeSource> source = loadSource(options, bench, texts, host);
     if (!source)

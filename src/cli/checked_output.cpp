@@ -20,12 +20,17 @@ void CheckedOutput::commit()
 
 void CheckedOutput::checkWritable(const std::filesystem::path& target)
 {
-    std::error_code error;
-    const auto type = std::filesystem::status(target, error).type();
-    if (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
-        type == std::filesystem::file_type::socket)
+    if (writtenInPlace(target))
         return;
     const CheckedOutput probe(target);
+}
+
+bool CheckedOutput::writtenInPlace(const std::filesystem::path& target)
+{
+    std::error_code error;
+    const auto type = std::filesystem::status(target, error).type();
+    return type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
+           type == std::filesystem::file_type::socket;
 }
 
 void CheckedOutput::fail(const std::string& reason) const

@@ -22,6 +22,8 @@ public:
     // nothing behind: for a file that another part of the program saves. A
     // pipe or a device is not tried: opening it would end its reader's input.
     static void checkWritable(const std::filesystem::path& target);
+    // A pipe, a device or a socket: written in place, if at all.
+    static bool writtenInPlace(const std::filesystem::path& target);
 
 private:
     [[noreturn]] void fail(const std::string& reason) const;

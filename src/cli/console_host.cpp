@@ -41,11 +41,14 @@ static_assert(std::atomic<int>::is_always_lock_free);
 // The dispositions found at the start, given back at the end.
 std::array<struct sigaction, kStopSignals.size()> previousActions{};
 
+// A file being written when the signal comes is not committed: the stopped
+// command leaves the old file as it was.
 void onStopSignal(int signal)
 {
     int none = 0;
     firstStopSignal.compare_exchange_strong(none, signal);
     stopSignalsCaught.fetch_add(1);
+    OutputFile::refuseCommits();
 }
 
 // Every stop signal asks the calculation to stop. The handler stays: a second

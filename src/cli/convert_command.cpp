@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cli/checked_output.h"
+#include "cli/command_files.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "cli/loaded_source.h"
@@ -38,7 +38,7 @@ FileTexts convertTexts(const ConvertOptions& o)
     if (const CLI::Option* element = o.elements.firstGiven(); element && !o.histogram)
         throw CommandError("option " + element->get_name() + " needs --hist: a nodes file names its atoms itself");
     FileTexts texts;
-    texts.description = o.description;
+    texts.description = descriptionLines(o.description);
     texts.pdhSplit = o.pdhSplit;
     stampLocalDateTime(texts);
     return texts;
@@ -64,6 +64,16 @@ bool save(const ConvertOptions& o, const Workbench& bench, const FileTexts& text
     return saveNodes(o.out, model, nodesSaveTexts(texts, model.grainPrm), host);
 }
 
+// IN and what it names, and OUT with the files saved beside it.
+void checkFiles(const ConvertOptions& o, const FileTexts& texts)
+{
+    CommandFiles files;
+    readsElementTable(files);
+    files.read("IN", o.in, o.histogram ? CommandFiles::Holds::Histogram : CommandFiles::Holds::Nodes);
+    files.written("OUT", o.out, o.histogram ? savedHistFiles(o.out, texts) : savedNodesFiles(o.out, texts));
+    files.check();
+}
+
 constexpr const char* kConvertFooter =
     "The forms follow the names, as in the main window's open and save commands.\n"
     "Nodes: .ndl, .hcp, .xyz, .poly (saved as a DL_POLY CONFIG without .poly; read\n"
@@ -84,7 +94,7 @@ int runConvert(const ConvertOptions& options, ConsoleHost& host)
     if (!readElementTable(bench.elements, host))
         return kExitRefused;
     const SourceOverrides overrides = sourceOverrides(options.elements, bench.elements);
-    CheckedOutput::checkWritable(options.out);
+    checkFiles(options, texts);
     const std::optional<LatticeSource> source = load(options, bench, texts, host);
     if (!source)
         return kExitRefused;

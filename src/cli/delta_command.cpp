@@ -29,7 +29,9 @@ bool loadedPair(const DeltaOptions& options, Workbench& bench, FileTexts& texts,
     }
     if (!given(options.idealOption) || !given(options.modifiedOption))
         throw CommandError("option --pair, or both --ideal and --modified, are needed");
+    // The modified model's atoms are named by the same table as the ideal one's.
     Workbench modified;
+    modified.elements = bench.elements;
     FileTexts modifiedTexts;
     if (!loadNodes(options.ideal, bench, texts, host) || !loadNodes(options.modified, modified, modifiedTexts, host))
         return false;
@@ -38,8 +40,25 @@ bool loadedPair(const DeltaOptions& options, Workbench& bench, FileTexts& texts,
     return true;
 }
 
+void checkFiles(const DeltaOptions& options)
+{
+    CommandFiles files;
+    readsElementTable(files);
+    struct Input {
+        const CLI::Option* option;
+        const std::string& name;
+    };
+    for (const Input& input : {Input{options.pairOption, options.pair}, Input{options.idealOption, options.ideal},
+                               Input{options.modifiedOption, options.modified}})
+        if (given(input.option))
+            files.read(input.option->get_name(), input.name, CommandFiles::Holds::Nodes);
+    files.written("--save-delta", options.target);
+    files.check();
+}
+
 int runDelta(const DeltaOptions& options, ConsoleHost& host)
 {
+    checkFiles(options);
     Workbench bench;
     FileTexts texts;
     stampLocalDateTime(texts);

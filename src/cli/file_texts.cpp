@@ -32,6 +32,20 @@ std::string timeText(const std::tm& now, const std::locale& locale, const char* 
 
 }  // namespace
 
+std::vector<std::string> descriptionLines(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> lines;
+    for (const std::string& text : texts) {
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find_first_of("\r\n", start)) != std::string::npos;) {
+            lines.push_back(text.substr(start, end - start));
+            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        lines.push_back(text.substr(start));
+    }
+    return lines;
+}
+
 void stampLocalDateTime(FileTexts& texts)
 {
     const std::time_t seconds = std::time(nullptr);

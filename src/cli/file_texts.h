@@ -27,6 +27,11 @@ struct FileTexts {
     std::string date, time;  // of the "#date:" lines
 };
 
+// The description's lines: each option's text, one line for each part of a
+// text that holds line breaks (CR LF, LF or CR), as a header holds one line
+// of the description on each of its lines.
+std::vector<std::string> descriptionLines(const std::vector<std::string>& texts);
+
 // Now, in the user's short date and long time forms (LC_TIME); the "C"
 // forms where the user's locale is unknown to the system.
 void stampLocalDateTime(FileTexts& texts);

@@ -3,12 +3,13 @@
 #include <QCoreApplication>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/measured_data.h"
+#include "cli/checked_output.h"
+#include "cli/command_files.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "cli/fit_options.h"
@@ -120,20 +121,49 @@ FitConfigInput fitInput(const FitOptions& options, const PeakTable& peaks, CalcH
     return input;
 }
 
-bool writeConfig(const fs::path& path, const FitConfigInput& input, CalcHost& host)
+// The configuration goes beside the data unless --conf names it.
+fs::path configPath(const FitOptions& options)
 {
-    std::ofstream out(path, std::ios::binary);
-    writeFitConfig(out, input);
-    out.close();
-    if (!out)
-        host.msgDlgErr("Couldn't create 'conffit.txt' file. STOP");
-    return static_cast<bool>(out);
+    return options.conf.empty() ? fs::path(options.data).parent_path() / "conffit.txt" : fs::path(options.conf);
+}
+
+std::string engineProgram(const FitOptions& options)
+{
+    return options.fitrunner.empty() ? (programFolder() / "fitrunner").string() : options.fitrunner;
+}
+
+// The data, the peaks and the engine are read; the configuration, the
+// curve and the engine's result log are written.
+void checkFiles(const FitOptions& options)
+{
+    CommandFiles files;
+    files.read("--data", options.data);
+    if (given(options.hisOption)) {
+        readsHistogramPeaks(options.his, files);
+    } else {
+        files.read("--peaks", options.peaks);
+    }
+    files.read(options.fitrunner.empty() ? "the engine" : "--fitrunner", engineProgram(options));
+    files.written(options.conf.empty() ? "the configuration" : "--conf", configPath(options).string());
+    if (!options.curve.empty())
+        files.written("--curve", options.curve);
+    if (!options.resultLog.empty())
+        files.written("--result-log", options.resultLog);
+    files.check();
+}
+
+// Written whole or not at all, as every file of the fit.
+void writeConfig(const fs::path& path, const FitConfigInput& input)
+{
+    CheckedOutput conf(path);
+    writeFitConfig(conf.stream(), input);
+    conf.commit();
 }
 
 EngineCommand engineCommand(const FitOptions& options, const fs::path& conf)
 {
     EngineCommand command;
-    command.program = options.fitrunner.empty() ? (programFolder() / "fitrunner").string() : options.fitrunner;
+    command.program = engineProgram(options);
     command.switches.showResults = options.showResults;
     command.switches.plot = options.plot == "always"    ? EnginePlot::always
                             : options.plot == "failure" ? EnginePlot::onFailure
@@ -154,16 +184,14 @@ void writeCurve(const std::string& name, const MeasuredCurve& data, const FitRes
     auto functions = resultFunctions(results, shape);
     for (auto& function : functions)
         function->preCalc();
-    std::ofstream out(name, std::ios::binary);
+    CheckedOutput curve(name);
     for (const double x : data.x) {
         double y = 0.0;
         for (const auto& function : functions)
             y += (*function)(x);
-        out << roundTripText(x) << '\t' << roundTripText(y) << "\r\n";
+        curve.stream() << roundTripText(x) << '\t' << roundTripText(y) << "\r\n";
     }
-    out.close();
-    if (!out)
-        throw CommandError("option --curve: cannot write " + name);
+    curve.commit();
 }
 
 int exitStatusOf(FitLinkEnd end)
@@ -213,6 +241,7 @@ int runFit(FitOptions options, ConsoleHost& host)
 {
     if (!given(options.hisOption) && !given(options.peaksOption))
         throw CommandError("option --his or --peaks is needed");
+    checkFiles(options);
     const auto data = loadExperiment(options.data, host);
     if (!data)
         return kExitRefused;
@@ -221,10 +250,8 @@ int runFit(FitOptions options, ConsoleHost& host)
     const PeakTable peaks =
         given(options.hisOption) ? peaksOfHistogramFile(options.his, host) : peaksOfTable(options.peaks);
     const FitConfigInput input = fitInput(options, peaks, host);
-    const fs::path conf =
-        options.conf.empty() ? fs::path(options.data).parent_path() / "conffit.txt" : fs::path(options.conf);
-    if (!writeConfig(conf, input, host))
-        return kExitRefused;
+    const fs::path conf = configPath(options);
+    writeConfig(conf, input);
     if (options.writeOnly)
         return kExitSuccess;
 

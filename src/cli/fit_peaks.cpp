@@ -19,6 +19,12 @@ PeakTable peaksOfHistogramFile(const std::string& name, CalcHost& host)
     return peakTable(bench.pdh, PeakSource::file);
 }
 
+void readsHistogramPeaks(const std::string& name, CommandFiles& files)
+{
+    readsElementTable(files);
+    files.read("--his", name, CommandFiles::Holds::Histogram);
+}
+
 PeakTable peaksOfTable(const std::string& name)
 {
     std::string text, error;

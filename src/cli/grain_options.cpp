@@ -123,6 +123,15 @@ void addGrainOptions(CLI::App& command, GrainOptions& o)
     addHcpOptions(command, o.hcp);
 }
 
+void addGrainFiles(const GrainOptions& options, CommandFiles& files)
+{
+    const HcpOptions& hcp = options.hcp;
+    if (given(hcp.sequenceFileOption))
+        files.read("--sequence-file", hcp.sequenceFile);
+    if (given(hcp.saveSequenceOption))
+        files.written("--save-sequence", hcp.saveSequence);
+}
+
 bool builtGrain(const GrainOptions& options, const BuildInputs& inputs, Workbench& bench, const FileTexts& texts,
                 ConsoleHost& host)
 {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/workbench.h"
+#include "cli/command_files.h"
 #include "cli/console_host.h"
 #include "cli/file_texts.h"
 #include "cli/hcp_options.h"
@@ -30,6 +31,10 @@ void addGrainOptions(CLI::App& command, GrainOptions& options);
 // The build's inputs: an element the table lacks, choices that do not go
 // together or a lattice parameter nobody gives throw CommandError.
 BuildInputs grainInputs(const GrainOptions& options, const ElementTable& table, CalcHost& host);
+
+// The sequence file an hcp grain is read from and the one its sequence is
+// saved to, among the command's files.
+void addGrainFiles(const GrainOptions& options, CommandFiles& files);
 
 // Builds the grain; an hcp grain's parameters go to the log and its sequence
 // to --save-sequence. False, with the message shown, when it is not built.

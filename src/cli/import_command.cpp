@@ -7,6 +7,7 @@
 #include "app/import_data.h"
 #include "app/measured_data.h"
 #include "cli/checked_output.h"
+#include "cli/command_files.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "common/number_text.h"
@@ -95,10 +96,13 @@ int runImport(const ImportOptions& options, ConsoleHost& host)
 {
     const ImportSteps steps = importSteps(options);
     std::unique_ptr<CheckedOutput> output;
-    if (given(options.outOption) && options.out.empty())
-        throw CommandError("option --out needs a file name");
-    if (given(options.outOption))
+    if (given(options.outOption)) {
+        CommandFiles files;
+        files.read("FILE", options.file);
+        files.written("--out", options.out);
+        files.check();
         output = std::make_unique<CheckedOutput>(options.out);
+    }
     const std::optional<MeasuredCurve> curve = readCurve(options, steps, host);
     if (host.stoppedBetweenSteps())
         return kExitCancelled;

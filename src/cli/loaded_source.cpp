@@ -27,11 +27,6 @@ std::vector<std::string> elementNames(const ElementTable& table)
     return names;
 }
 
-bool isPairFile(const std::string& name)
-{
-    return name.find(".bap") != std::string::npos;
-}
-
 // The size field: what a file of atoms sets, else its header's text.
 std::string radiusTextOf(const NodesLoad& load)
 {
@@ -84,13 +79,28 @@ LatticeSource applyBinaryFacts(const HistLoad& load, GrainModel& model, FileText
     return LatticeSource::File;
 }
 
+// The folder of the table that is read.
+std::filesystem::path elementTableFolder()
+{
+    const std::filesystem::path program = programFolder();
+    return dataFileFolder(dataFoldersOf(userConfigFolder(), program), kElementTableFile).value_or(program);
+}
+
 }  // namespace
 
 bool readElementTable(ElementTable& table, CalcHost& host)
 {
-    const std::filesystem::path program = programFolder();
-    const auto tableFolder = dataFileFolder(dataFoldersOf(userConfigFolder(), program), kElementTableFile);
-    return fileSctRead(tableFolder.value_or(program), table, host);
+    return fileSctRead(elementTableFolder(), table, host);
+}
+
+void readsElementTable(CommandFiles& files)
+{
+    files.read("the element table", (elementTableFolder() / kElementTableFile).string());
+}
+
+bool isPairFile(const std::string& name)
+{
+    return name.find(".bap") != std::string::npos;
 }
 
 std::int32_t knownElement(const std::string& name, const ElementTable& table)

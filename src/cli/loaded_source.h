@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/workbench.h"
+#include "cli/command_files.h"
 #include "cli/console_host.h"
 #include "cli/file_texts.h"
 
@@ -19,6 +20,8 @@ namespace grainex::cli {
 // where there is none at all, the reading reports it missing beside the
 // program. False, with the message shown, when it cannot be read.
 bool readElementTable(ElementTable& table, CalcHost& host);
+// That table among the files the command reads.
+void readsElementTable(CommandFiles& files);
 
 // The table row of an element named on the command line. Throws
 // CommandError for a name the table does not hold.
@@ -26,6 +29,9 @@ std::int32_t knownElement(const std::string& name, const ElementTable& table);
 
 // Whether the loaded file said the model's lattice parameter.
 enum class LatticeSource { File, None };
+
+// Whether "Open nodes file" reads the name as a ".bap" pair file.
+bool isPairFile(const std::string& name);
 
 // "Open nodes file": a ".bap" pair file loads the ideal and the modified
 // model, any other file the ideal one; the ideal one is then current and

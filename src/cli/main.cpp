@@ -15,6 +15,7 @@
 #include "cli/import_command.h"
 #include "cli/modify_command.h"
 #include "cli/pdf_command.h"
+#include "common/memory_budget.h"
 #include "common/standard_streams.h"
 #ifdef GRAINEX_PLOT_COMMAND
 #include "cli/plot_command.h"
@@ -50,6 +51,27 @@ int refused(const std::string& message)
     return kExitRefused;
 }
 
+// A request for memory that failed: the error and what did not fit.
+int outOfMemory(const std::bad_alloc& error)
+{
+    refused(error.what());
+    if (const auto* shortage = dynamic_cast<const grainex::MemoryShortage*>(&error))
+        std::cerr << shortage->need() << '\n';
+    return kExitRefused;
+}
+
+// The command's exit status; an error it throws is shown and refuses it.
+int commandStatus(const CommandRunner& runner, ConsoleHost& host)
+{
+    try {
+        return runner.run(host);
+    } catch (const std::bad_alloc& error) {
+        return outOfMemory(error);
+    } catch (const std::exception& error) {
+        return refused(error.what());
+    }
+}
+
 int run(int argc, char** argv, grainex::RankGroup& ranks)
 {
     CLI::App app("grainex-cli: nanocrystal grain models, their pair distance histograms, diffraction "
@@ -80,8 +102,10 @@ int run(int argc, char** argv, grainex::RankGroup& ranks)
     ConsoleHost host(ranks);
     for (const CommandRunner& runner : runners)
         if (runner.command->parsed()) {
-            const int status = runner.run(host);
-            return status == kExitCancelled ? host.stoppedStatus() : status;
+            const int status = commandStatus(runner, host);
+            // A stop signal ends the command with its status, however the
+            // command ended: a file it was writing was not committed.
+            return status == kExitCancelled || host.stopSignal() != 0 ? host.stoppedStatus() : status;
         }
     return kExitRefused;
 }

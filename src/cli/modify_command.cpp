@@ -163,6 +163,24 @@ bool deltaSaved(const ModifyOptions& options, const CalcSettings& settings, Work
     return saveDr(options.saveDelta, bench.delta, resultFileModel(texts, bench.model), host);
 }
 
+// The files read for the ideal grain and its modification, and the profile
+// and delta(r) written besides the model's files.
+void addModifyFiles(const ModifyOptions& options, CommandFiles& files)
+{
+    readsElementTable(files);
+    addGrainFiles(options.grain, files);
+    if (given(options.nodesOption))
+        files.read("--nodes", options.nodes, CommandFiles::Holds::Nodes);
+    if (given(options.shellsOption))
+        files.read("--shells", options.shells);
+    if (given(options.osmOption))
+        files.read("--osm", options.osm);
+    if (given(options.saveShellsOption))
+        files.written("--save-shells", options.saveShells);
+    if (given(options.saveDeltaOption))
+        files.written("--save-delta", options.saveDelta);
+}
+
 int runModify(const ModifyOptions& options, ConsoleHost& host)
 {
     checkChoices(options);
@@ -175,7 +193,9 @@ int runModify(const ModifyOptions& options, ConsoleHost& host)
     const std::optional<Calculation> last = options.outputs.lastCalculation();
     if (!acceptedBeforeBuild(settings, last, host))
         return kExitRefused;
-    PlannedOutputs outputs(options.outputs);
+    CommandFiles files;
+    addModifyFiles(options, files);
+    PlannedOutputs outputs(options.outputs, texts, files);
     if (!idealGrain(options, bench, texts, host) || !modified(options, bench, host) ||
         !deltaSaved(options, settings, bench, texts, host))
         return host.terminated() ? kExitCancelled : kExitRefused;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/exit_status.h"
 #include "diffraction/diff_files.h"
 #include "diffraction/gr_text.h"
 #include "diffraction/pattern_text.h"
@@ -61,11 +62,11 @@ const std::array<OutputKind, kOutputKindCount> kOutputKinds = {{
     {"save-nodes",
      "the model as \"Save nodes\" saves it, in the form of the name: .ndl, .hcp, .xyz, .poly (a DL_POLY "
      "CONFIG, saved without .poly), .bap (the ideal and the modified model)",
-     std::nullopt, nullptr, saveModel},
+     std::nullopt, nullptr, saveModel, savedNodesFiles},
     {"pdh",
      "the pair distance histogram as \"Save PDH, RDH\" saves it, in the form of the name: .bhs binary, .his "
      "only the bins holding pairs, any other name every bin",
-     Calculation::Pdh, nullptr, savePdh},
+     Calculation::Pdh, nullptr, savePdh, savedHistFiles},
     {"pattern", "the diffraction pattern: 2theta (deg), Q, S, I [, S with TDS]", Calculation::Pattern, writePattern,
      nullptr},
     {"save-diffraction",
@@ -80,7 +81,7 @@ const std::array<OutputKind, kOutputKindCount> kOutputKinds = {{
     {"rdh",
      "the radial distribution histogram around the centre atom, in the form of the name as --pdh; it takes the "
      "place of the pair distance histogram once every other file is written",
-     std::nullopt, nullptr, savePdh, true},
+     std::nullopt, nullptr, savePdh, savedHistFiles, true},
 }};
 
 }  // namespace
@@ -94,6 +95,19 @@ const OutputKind& outputKind(std::string_view outputOption)
 {
     return *std::find_if(kOutputKinds.begin(), kOutputKinds.end(),
                          [&](const OutputKind& kind) { return kind.outputOption == outputOption; });
+}
+
+std::vector<std::string> savedNodesFiles(const std::string& name, const FileTexts& texts)
+{
+    std::vector<std::string> files = nodesSaveFiles(name, texts.description.size());
+    if (files.empty())
+        throw CommandError(noNodesFormMessage(name));
+    return files;
+}
+
+std::vector<std::string> savedHistFiles(const std::string& name, const FileTexts& texts)
+{
+    return histSaveFiles(name, texts.pdhSplit);
 }
 
 std::optional<Calculation> lastCalculation(const std::function<bool(const OutputKind&)>& asked)

@@ -44,7 +44,10 @@ int runPdf(const PdfOptions& options, ConsoleHost& host)
     const CalcSettings settings = grSettings(options.calc);
     if (!acceptedBeforeBuild(settings, Calculation::Gr, host))
         return kExitRefused;
-    PlannedOutputs outputs(options.outputs);
+    CommandFiles files;
+    readsElementTable(files);
+    files.read("--from", options.from);
+    PlannedOutputs outputs(options.outputs, texts, files);
 
     std::optional<LatticeSource> source;
     {

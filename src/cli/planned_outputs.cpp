@@ -1,10 +1,7 @@
 #include "cli/planned_outputs.h"
 
-#include <filesystem>
-
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
-#include "common/output_file.h"
 
 namespace grainex::cli {
 namespace {
@@ -104,7 +101,7 @@ FileTexts OutputOptions::fileTexts() const
     checkNeeded(xOption_, asked("save-diffraction"), "save-diffraction");
     checkNeeded(yOption_, asked("save-diffraction"), "save-diffraction");
     FileTexts texts;
-    texts.description = description_;
+    texts.description = descriptionLines(description_);
     texts.pdhSplit = pdhSplit_;
     texts.patternColumns = (xColumn_ == "q" ? StDiffPattern::Q : StDiffPattern::Theta) |
                            (yColumn_ == "i" ? StDiffPattern::I : StDiffPattern::S);
@@ -123,27 +120,21 @@ std::size_t OutputOptions::indexOf(const OutputKind& kind)
     return static_cast<std::size_t>(&kind - outputKinds().data());
 }
 
-PlannedOutputs::PlannedOutputs(const OutputOptions& options) : searchCenter_(options.searchCenter())
+PlannedOutputs::PlannedOutputs(const OutputOptions& options, const FileTexts& texts, CommandFiles& files)
+    : searchCenter_(options.searchCenter())
 {
     for (const OutputKind& kind : outputKinds()) {
         if (!options.asked(kind))
             continue;
         const std::string& target = options.target(kind);
         const std::string option = "--" + std::string(kind.outputOption);
-        if (target.empty())
-            throw CommandError("option " + option + " needs a file name");
-        for (const Planned& earlier : planned_)
-            if (sameFile(earlier.target, target))
-                throw CommandError("options --" + std::string(earlier.kind->outputOption) + " and " + option +
-                                   " name the same file");
+        files.written(option, target, target.empty() ? std::vector<std::string>() : kind.writtenFiles(target, texts));
         planned_.push_back({&kind, target, nullptr});
     }
-    for (Planned& output : planned_) {
-        if (output.kind->isProgramFile())
-            CheckedOutput::checkWritable(output.target);
-        else
+    files.check();
+    for (Planned& output : planned_)
+        if (!output.kind->isProgramFile())
             output.table = std::make_unique<CheckedOutput>(output.target);
-    }
 }
 
 int PlannedOutputs::write(Workbench& bench, const CalcSettings& settings, const FileTexts& texts, ConsoleHost& host)

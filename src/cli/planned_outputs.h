@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/checked_output.h"
+#include "cli/command_files.h"
 #include "cli/console_host.h"
 #include "cli/output_kinds.h"
 
@@ -54,11 +55,12 @@ private:
 
 class PlannedOutputs {
 public:
-    // Opens every table asked for and checks that each program's file can be
-    // saved under its name, so that an unwritable output ends the command
-    // before the long work. Two options that lead to one file, whatever names
-    // they give it, are refused before any file is opened. Throws CommandError.
-    explicit PlannedOutputs(const OutputOptions& options);
+    // Adds every file asked for, with the files saved beside it as the texts
+    // shape them, to the command's files, checks them all and opens every
+    // table, so that an output that would destroy another file or cannot be
+    // written ends the command before the long work and before any file is
+    // written. Throws CommandError.
+    PlannedOutputs(const OutputOptions& options, const FileTexts& texts, CommandFiles& files);
 
     // Writes every file in order, computing the results they need first.
     // Returns the exit status; the host has shown what went wrong.

@@ -19,6 +19,7 @@
 
 #include "app/result_diagrams.h"
 #include "cli/checked_output.h"
+#include "cli/command_files.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "common/number_text.h"
@@ -303,8 +304,10 @@ int runPlot(const PlotOptions& options)
     const QSize size = pictureSize(options.size);
     const auto xRange = axisRange(options.xRangeOption, options.xRange);
     const auto yRange = axisRange(options.yRangeOption, options.yRange);
-    if (sameFile(options.input, options.out))
-        throw CommandError("the picture " + options.out + " would replace its own table");
+    CommandFiles files;
+    files.read("FILE", options.input, CommandFiles::Holds::Histogram);
+    files.written("--out", options.out);
+    files.check();
     const std::vector<ResultDiagram> windows = fileWindows(options.input);
 
     const auto application = offscreenApplication();

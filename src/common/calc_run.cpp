@@ -6,8 +6,19 @@
 #include <thread>
 #include <vector>
 
+#include "common/memory_budget.h"
+
 namespace grainex {
 namespace {
+// The reason of a failure goes to the log, and what did not fit when memory
+// ran short.
+void failWith(CalcHost& host, const std::exception& error)
+{
+    host.fail(error.what());
+    if (const auto* shortage = dynamic_cast<const MemoryShortage*>(&error))
+        host.log(shortage->need());
+}
+
 LoopEnd loopEnd(const CalcHost& host)
 {
     if (host.failed())
@@ -27,7 +38,7 @@ LoopEnd runOnAllCores(CalcHost& host, const std::function<void()>& work, unsigne
                 try {
                     work();
                 } catch (const std::exception& error) {
-                    host.fail(error.what());
+                    failWith(host, error);
                 }
             });
         }
@@ -66,7 +77,7 @@ LoopEnd guardedRun(CalcHost& host, const std::function<LoopEnd()>& run)
     try {
         return run();
     } catch (const std::exception& error) {
-        host.fail(error.what());
+        failWith(host, error);
         return LoopEnd::Failed;
     }
 }

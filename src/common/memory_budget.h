@@ -1,7 +1,12 @@
 #pragma once
 // How much memory a calculation may take before it starts: large requests are
 // refused with a message instead of letting the system kill the program.
+// Every refused or failed request is followed by a line of what it was for
+// and how much it needed.
 #include <cstdint>
+#include <new>
+#include <string>
+#include <utility>
 
 namespace grainex {
 
@@ -12,5 +17,21 @@ std::uint64_t availableMemoryBytes();
 // True when `bytes` (a double, so that huge estimates do not wrap) fits in
 // what is available now.
 bool fitsInMemory(double bytes);
+
+// "1 234 567": a count with its thousands apart.
+std::string groupedCount(std::uint64_t count);
+// "<what> needs 9.4 MB" (binary units, one decimal).
+std::string memoryNeedText(const std::string& what, double bytes);
+
+// A request for memory that could not be met, with the line that says what it
+// was for; what() is that of std::bad_alloc.
+class MemoryShortage : public std::bad_alloc {
+public:
+    explicit MemoryShortage(std::string need) : need_(std::move(need)) {}
+    const std::string& need() const { return need_; }
+
+private:
+    std::string need_;
+};
 
 }  // namespace grainex

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/calc_host.h"
+
 namespace grainex {
 namespace fs = std::filesystem;
 namespace {
@@ -71,6 +73,9 @@ fs::path resolvedPath(const fs::path& path)
 }
 
 std::atomic<bool> writingNowhere{false};
+// Set from a signal handler: a lock-free atomic is all it may touch.
+std::atomic<bool> commitsRefused{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
@@ -132,10 +137,21 @@ std::ostream& OutputFile::stream()
     return inPlace_ ? static_cast<std::ostream&>(stream_) : file_.stream();
 }
 
+void OutputFile::refuseCommits() noexcept
+{
+    commitsRefused.store(true);
+}
+
 bool OutputFile::commit(std::string& error)
 {
     if (nowhere_)
         return true;
+    if (commitsRefused.load()) {
+        error = kTerminatedMessage;
+        if (inPlace_)
+            stream_.close();
+        return false;
+    }
     if (inPlace_) {
         errno = 0;
         stream_.close();

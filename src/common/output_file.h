@@ -39,6 +39,11 @@ public:
     // process with the status, without unwinding.
     [[noreturn]] static void abandonAllAndExit(int status);
 
+    // For a program that is being stopped: from now on no output is
+    // committed; commit() leaves the target as it was and fails with
+    // kTerminatedMessage. Safe in a signal handler.
+    static void refuseCommits() noexcept;
+
     // For a process that computes what another one writes (a rank of an MPI
     // job other than the first): from now on open() accepts any target
     // without touching it, and the text is dropped.

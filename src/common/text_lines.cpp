@@ -1,9 +1,11 @@
 #include "common/text_lines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
+#include "common/memory_budget.h"
 #include "common/number_text.h"
 
 namespace grainex {
@@ -30,11 +32,16 @@ bool readWholeFile(const std::filesystem::path& path, std::string& text, std::st
     // The size known beforehand spares the copies of a growing text; a file
     // that grows meanwhile is still read to its end.
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        bytes.reserve(size);
     char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    try {
+        if (!ec)
+            bytes.reserve(size);
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    } catch (const std::bad_alloc&) {
+        const double needed = static_cast<double>(std::max<std::uintmax_t>(ec ? 0 : size, bytes.size() + sizeof chunk));
+        throw MemoryShortage(memoryNeedText("the text of " + path.string(), needed));
+    }
     if (in.bad()) {
         error = "read error";
         return false;

@@ -27,6 +27,9 @@ bool StGrRes::allocMem(std::uint64_t n, CalcHost& host)
     count = 0;
     if (!r.allocMem(n, 0.0, host) || !g.allocMem(n, 0.0, host)) {
         clear();
+        if (n != 0)
+            host.log(memoryNeedText("G(r) of " + groupedCount(n) + " points (r and G)",
+                                    2.0 * static_cast<double>(n) * sizeof(double)));
         return false;
     }
     count = n;

@@ -190,8 +190,13 @@ bool checkRunSize(const StDiffPrm& prm, double binWidth, CalcHost& host)
         host.msgDlgErr("The angle step and the bin width are too small for the sine table. STOP");
         return false;
     }
-    if (!fitsInMemory(patternMemoryEstimate(*angleGrid(prm), entries))) {
+    const double bytes = patternMemoryEstimate(*angleGrid(prm), entries);
+    if (!fitsInMemory(bytes)) {
         host.msgDlgErr(kAllocFailureMessage);
+        host.log(memoryNeedText("the pattern's run, its points and a sine table of " +
+                                    groupedCount(static_cast<std::uint64_t>(entries)) + " entries,",
+                                bytes) +
+                 ": more than memory holds");
         return false;
     }
     return true;
@@ -239,9 +244,14 @@ bool StDiffPattern::allocMem(std::uint64_t n, CalcHost& host)
     monoatomic = true;
     tdsDone = false;
     count = 0;
-    for (auto* a : {&twoTheta, &sNorm, &q, &intensity, &fA2, &fB2, &tds})
+    const auto columns = {&twoTheta, &sNorm, &q, &intensity, &fA2, &fB2, &tds};
+    for (auto* a : columns)
         if (!a->allocMem(n, 0.0, host)) {
             clear();
+            if (n != 0)
+                host.log(memoryNeedText("a diffraction pattern of " + groupedCount(n) + " points (" +
+                                            std::to_string(columns.size()) + " columns)",
+                                        static_cast<double>(n) * static_cast<double>(columns.size()) * sizeof(double)));
             return false;
         }
     count = n;

@@ -35,8 +35,14 @@ struct HistSaveModel {
 // of more than one histogram when sepFiles is set; else the text table.
 bool saveHist(const std::string& name, const StResPdh& pdh, const HistSaveModel& model, CalcHost& host);
 bool saveHistBinary(const std::string& name, const StResPdh& pdh, const StGrainPrm& grainPrm, CalcHost& host);
-// base.ii.ext, base.ij.ext, base.jj.ext and the summary base.hsm.
+// base.ii.ext, base.ij.ext, base.jj.ext and the summary base.hsm. False, with
+// the message shown, when any of the four cannot be written.
 bool saveHistSep(const std::string& name, const StResPdh& pdh, const HistSaveModel& model, CalcHost& host);
+// The names saveHistSep writes, the summary last.
+std::vector<std::string> sepFileNames(const std::string& name);
+// Every file saveHist may write under the name: the name itself and, with
+// sepFiles, the files of a result of more than one histogram.
+std::vector<std::string> histSaveFiles(const std::string& name, bool sepFiles);
 
 // What a successful load gives the main window.
 struct HistLoad {
@@ -60,6 +66,12 @@ struct HistLoad {
 std::optional<HistLoad> openHistFile(const std::string& name, const StResPdh& current,
                                      const std::vector<std::string>& elementNames, CalcHost& host);
 std::optional<HistLoad> openHistBinaryFile(const std::string& name, const StResPdh& current, CalcHost& host);
+
+// Whether openHistFile reads the name as a summary of three files.
+bool isSummaryName(const std::string& name);
+// The files a summary's text names, in order; a relative name is taken from
+// the summary's folder. Blank lines are passed over.
+std::vector<std::string> summaryEntries(std::string_view text, const std::string& summaryName);
 
 // The readers on what a file holds; name is what the messages and the result
 // call the file.

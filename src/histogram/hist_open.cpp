@@ -35,23 +35,6 @@ std::optional<HistLoad> openSummaryPart(const std::string& name, const StResPdh&
     return openTextFile(name, current, elementNames, host);
 }
 
-// The summary's lines name the three files; a relative name is taken from the
-// summary's folder. Blank lines are passed over.
-std::vector<std::string> summaryEntries(std::string_view text, const std::string& summaryName)
-{
-    const std::filesystem::path folder = std::filesystem::path(summaryName).parent_path();
-    std::vector<std::string> entries;
-    TextLines lines(text);
-    std::string_view line;
-    while (entries.size() < kSummaryParts && lines.next(line)) {
-        if (FieldScanner(line).atEnd())
-            continue;
-        const std::filesystem::path entry(line);
-        entries.push_back(entry.is_relative() ? (folder / entry).string() : entry.string());
-    }
-    return entries;
-}
-
 // Loads the three files in order; the last becomes the result. Any failure
 // ends the load and leaves everything as it was.
 std::optional<HistLoad> openSummary(const std::string& name, const StResPdh& current,
@@ -72,7 +55,7 @@ std::optional<HistLoad> openSummary(const std::string& name, const StResPdh& cur
     std::vector<std::optional<HeaderRead>> headers;
     std::optional<HistLoad> load;
     for (const auto& entry : entries) {
-        if (contains(entry, ".hsm") && !contains(entry, ".bhs")) {
+        if (isSummaryName(entry)) {
             host.log("a summary file cannot name another summary file: " + entry);
             host.msgDlgErr(histmsg::readFailed(name));
             return std::nullopt;
@@ -90,13 +73,33 @@ std::optional<HistLoad> openSummary(const std::string& name, const StResPdh& cur
 
 }  // namespace
 
+bool isSummaryName(const std::string& name)
+{
+    return !contains(name, ".bhs") && contains(name, ".hsm");
+}
+
+std::vector<std::string> summaryEntries(std::string_view text, const std::string& summaryName)
+{
+    const std::filesystem::path folder = std::filesystem::path(summaryName).parent_path();
+    std::vector<std::string> entries;
+    TextLines lines(text);
+    std::string_view line;
+    while (entries.size() < kSummaryParts && lines.next(line)) {
+        if (FieldScanner(line).atEnd())
+            continue;
+        const std::filesystem::path entry(line);
+        entries.push_back(entry.is_relative() ? (folder / entry).string() : entry.string());
+    }
+    return entries;
+}
+
 std::optional<HistLoad> openHistFile(const std::string& name, const StResPdh& current,
                                      const std::vector<std::string>& elementNames, CalcHost& host)
 {
+    if (isSummaryName(name))
+        return openSummary(name, current, elementNames, host);
     if (contains(name, ".bhs"))
         return openHistBinaryFile(name, current, host);
-    if (contains(name, ".hsm"))
-        return openSummary(name, current, elementNames, host);
     return openTextFile(name, current, elementNames, host);
 }
 

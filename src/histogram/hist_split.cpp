@@ -82,15 +82,16 @@ std::string absoluteName(const std::string& name)
     return error ? name : path.lexically_normal().string();
 }
 
-// base.hsm: the three files' full names, one a line, no line end after the last.
-void saveSummary(const std::string& base, const std::array<std::string, kParts>& partFiles, CalcHost& host)
+// The summary: the three files' full names, one a line, no line end after the
+// last.
+bool saveSummary(const std::string& name, const std::array<std::string, kParts>& partFiles, CalcHost& host)
 {
-    const std::string name = base + ".hsm";
     OutputFile file;
     std::string reason;
     if (!file.open(name, reason)) {
+        host.log(reason);
         host.msgDlgErr(histmsg::openForWriting(name));
-        return;
+        return false;
     }
     std::string text;
     for (const auto& part : partFiles)
@@ -99,23 +100,34 @@ void saveSummary(const std::string& base, const std::array<std::string, kParts>&
     if (!file.commit(reason)) {
         host.log(reason);
         host.msgDlgErr(histmsg::writeFailed(name));
-        return;
+        return false;
     }
     host.log("summary " + name);
     host.log("*");
+    return true;
 }
 
 }  // namespace
 
-bool saveHistSep(const std::string& name, const StResPdh& pdh, const HistSaveModel& model, CalcHost& host)
+std::vector<std::string> sepFileNames(const std::string& name)
 {
     const std::string ext = std::filesystem::path(name).extension().string();
     const std::string base = name.substr(0, name.size() - ext.size());
+    std::vector<std::string> names;
+    for (const PartNames& part : kPartNames)
+        names.push_back(base + part.suffix + ext);
+    names.push_back(base + ".hsm");
+    return names;
+}
+
+bool saveHistSep(const std::string& name, const StResPdh& pdh, const HistSaveModel& model, CalcHost& host)
+{
+    const std::vector<std::string> names = sepFileNames(name);
     std::array<std::string, kParts> partFiles;
     std::array<OutputFile, kParts> files;
     std::string reason;
     for (std::size_t part = 0; part < kParts; ++part) {
-        partFiles[part] = base + kPartNames[part].suffix + ext;
+        partFiles[part] = names[part];
         if (!files[part].open(partFiles[part], reason)) {
             host.msgDlgErr("Error, couldn't open file for writing");
             host.log(" error during file writing");
@@ -124,7 +136,7 @@ bool saveHistSep(const std::string& name, const StResPdh& pdh, const HistSaveMod
     }
 
     std::array<PartText, kParts> texts = {PartText(pdh, model, 0), PartText(pdh, model, 1), PartText(pdh, model, 2)};
-    const bool compact = ext == ".his";
+    const bool compact = std::filesystem::path(name).extension() == ".his";
     for (std::size_t k = 0; k < pdh.nbins(); ++k)
         for (std::size_t part = 0; part < kParts; ++part)
             if (!compact || pdh.hist[part][k] != 0)
@@ -143,8 +155,7 @@ bool saveHistSep(const std::string& name, const StResPdh& pdh, const HistSaveMod
     const auto pairs = pairNames(model.grainPrm);
     for (std::size_t part = 0; part < kParts; ++part)
         host.log("histogram " + pairs[part].first + "-" + pairs[part].second + partFiles[part]);
-    saveSummary(base, partFiles, host);
-    return true;
+    return saveSummary(names.back(), partFiles, host);
 }
 
 }  // namespace grainex

@@ -94,4 +94,14 @@ bool saveHist(const std::string& name, const StResPdh& pdh, const HistSaveModel&
     return saveHistText(name, pdh, model, host);
 }
 
+std::vector<std::string> histSaveFiles(const std::string& name, bool sepFiles)
+{
+    std::vector<std::string> files = {name};
+    if (sepFiles && !contains(name, ".bhs"))
+        for (const std::string& file : sepFileNames(name))
+            if (file != name)  // a summary saved under the name given
+                files.push_back(file);
+    return files;
+}
+
 }  // namespace grainex

@@ -28,6 +28,7 @@
 
 #include "common/calc_host.h"
 #include "common/calc_run.h"
+#include "common/memory_budget.h"
 #include "histogram/pair_loops.h"
 
 // The distance kernels are compiled for the vector units the processor may
@@ -174,7 +175,17 @@ LoopEnd runLanes(std::span<const PairBlock> blocks, std::size_t bytesPerLane, Ma
     const std::size_t items = WorkItems(blocks).size();
     const bool exact = sums == LaneSums::Exact;
     const std::size_t count = laneCount(bytesPerLane, exact ? std::min<std::size_t>(items, threads) : items);
-    LaneRun<Lane, MakeLane, AddLane> run(blocks, count, std::move(makeLane), std::move(addLane), scale, host);
+    // A lane that does not fit in memory says what it needed.
+    auto makeOrReport = [makeLane = std::move(makeLane), bytesPerLane] {
+        try {
+            return makeLane();
+        } catch (const std::bad_alloc&) {
+            throw MemoryShortage(
+                memoryNeedText("a thread's own copy of the histograms", static_cast<double>(bytesPerLane)));
+        }
+    };
+    LaneRun<Lane, decltype(makeOrReport), AddLane> run(blocks, count, std::move(makeOrReport), std::move(addLane),
+                                                       scale, host);
     const LoopEnd end = runOnAllCores(
         host, [&] { exact ? run.workOnOwnLane() : run.work(); }, threads);
     if (end == LoopEnd::Finished) {

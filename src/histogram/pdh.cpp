@@ -94,9 +94,14 @@ bool binsFitInMemory(std::uint32_t nbins, double bytes, double maxDist, double b
 {
     if (nbins != 0 && nbins <= static_cast<std::uint32_t>(INT32_MAX) && fitsInMemory(bytes))
         return true;
-    host.log("a bin width of " + num6(binWidth) + " A needs " + num6(std::floor(maxDist / binWidth + 2.0)) +
-             " bins: more than memory holds; choose a wider bin");
     host.msgDlgErr(kAllocFailureMessage);
+    const std::string width = "a bin width of " + num6(binWidth) + " A";
+    if (nbins == 0)
+        host.log(width + " needs " + num6(std::floor(maxDist / binWidth + 2.0)) +
+                 " bins: more than a histogram counts; choose a wider bin");
+    else
+        host.log(memoryNeedText(width + ", " + groupedCount(nbins) + " bins with the run's copies,", bytes) +
+                 ": more than memory holds; choose a wider bin");
     return false;
 }
 

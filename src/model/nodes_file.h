@@ -8,6 +8,7 @@
 // A load reads into a fresh node list and parameters; the current model is
 // replaced only when the whole file was read. Every save goes through a
 // temporary beside the target, so a failed save leaves the old file.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,6 +62,9 @@ struct NodesPairLoad {
 // Names in the pair file that are not absolute are taken beside it.
 bool openNodesPair(const std::string& name, const StGrainPrm& current, const std::vector<std::string>& elementNames,
                    CalcHost& host, NodesPairLoad& pair);
+// The two nodes files a pair file's text names, the ideal model's first;
+// nothing when it does not name two.
+std::optional<std::array<std::string, 2>> pairFileEntries(std::string_view text, const std::string& pairName);
 // The ideal list from the first file, the modified one from the second, the
 // parameters and generator from the second.
 void applyNodesPair(NodesPairLoad&& pair, GrainModel& model);
@@ -77,6 +81,11 @@ struct NodesSaveTexts {
 // ".bap" name saves the ideal and the modified lists and the pair file.
 // Failures are reported with an error box; false then.
 bool saveNodes(const std::string& name, const GrainModel& model, const NodesSaveTexts& texts, CalcHost& host);
+// The files saveNodes writes under the name, in order, for a description of
+// that many lines; none for a name of no form it knows.
+std::vector<std::string> nodesSaveFiles(const std::string& name, std::size_t descriptionLines);
+// What a save under such a name reports.
+std::string noNodesFormMessage(const std::string& name);
 
 // The formats on streams. The nodes format: an ".hcp" file adds each node's
 // layer.

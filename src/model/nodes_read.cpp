@@ -412,6 +412,18 @@ void applyNodesLoad(NodesLoad&& load, GrainModel& model, bool intoModified)
     model.centerGNindex = -1;
 }
 
+std::optional<std::array<std::string, 2>> pairFileEntries(std::string_view text, const std::string& pairName)
+{
+    TextLines lines(text);
+    std::string_view date, before, after, tag;
+    if (!lines.next(date) || !lines.next(tag) || !lines.next(before) || !lines.next(tag) || !lines.next(after) ||
+        before.empty() || after.empty())
+        return std::nullopt;
+    const fs::path folder = fs::path(pairName).parent_path();
+    const auto beside = [&](std::string_view file) { return (folder / fs::path(file)).string(); };
+    return std::array{beside(before), beside(after)};
+}
+
 bool openNodesPair(const std::string& name, const StGrainPrm& current, const std::vector<std::string>& elementNames,
                    CalcHost& host, NodesPairLoad& pair)
 {
@@ -419,19 +431,17 @@ bool openNodesPair(const std::string& name, const StGrainPrm& current, const std
     if (!readFileText(name, text, host))
         return false;
     host.log("*** reading the file: " + name);
-    TextLines lines(text);
-    std::string_view date, before, after, tag;
-    if (!lines.next(date) || !lines.next(tag) || !lines.next(before) || !lines.next(tag) || !lines.next(after) ||
-        before.empty() || after.empty()) {
+    const auto entries = pairFileEntries(text, name);
+    if (!entries) {
         host.msgDlgErr("Error, the pair file " + name + " does not name the two nodes files");
         return false;
     }
+    std::string_view date;
+    TextLines(text).next(date);
     host.log(std::string(date));
-    const fs::path folder = fs::path(name).parent_path();
-    const auto beside = [&](std::string_view file) { return (folder / fs::path(file)).string(); };
     NodesPairLoad fresh;
-    if (!openNodesFile(beside(before), current, elementNames, host, fresh.before) ||
-        !openNodesFile(beside(after), fresh.before.grainPrm, elementNames, host, fresh.after))
+    if (!openNodesFile((*entries)[0], current, elementNames, host, fresh.before) ||
+        !openNodesFile((*entries)[1], fresh.before.grainPrm, elementNames, host, fresh.after))
         return false;
     pair = std::move(fresh);
     return true;

@@ -108,6 +108,30 @@ fs::path withExtension(const std::string& name, const std::string& extension)
     return fs::path(name).replace_extension(extension);
 }
 
+// Several description lines go to a comment file beside the data file.
+std::string commentName(const std::string& dataName)
+{
+    return withExtension(dataName, ".cmt").string();
+}
+
+// A DL_POLY configuration is written under the name without ".poly": DL_POLY
+// reads files named CONFIG or REVCON.
+std::string dlPolyDataName(const std::string& name)
+{
+    return withExtension(name, "").string();
+}
+
+// The ideal and the modified model of a pair file, beside it.
+struct PairMembers {
+    std::string before, after;
+};
+
+PairMembers pairMembers(const std::string& name)
+{
+    const std::string base = withExtension(name, "").string();
+    return {base + "_before.ndl", base + "_after.ndl"};
+}
+
 class NodesSaver {
 public:
     NodesSaver(const GrainModel& model, const NodesSaveTexts& texts, CalcHost& host)
@@ -134,7 +158,7 @@ public:
         case SaveForm::Unknown:
             break;
         }
-        host_.msgDlgErr("Error, the name " + name + " has none of the extensions .ndl, .hcp, .xyz, .poly, .bap");
+        host_.msgDlgErr(noNodesFormMessage(name));
         return false;
     }
 
@@ -178,11 +202,9 @@ private:
         return true;
     }
 
-    // Several description lines go to a comment file beside the data file.
     bool writeComment(const std::string& dataName)
     {
-        const std::string commentName = withExtension(dataName, ".cmt").string();
-        return writeFile(commentName, [&](std::ostream& out) { writeCommentFile(out, dataName, texts_); });
+        return writeFile(commentName(dataName), [&](std::ostream& out) { writeCommentFile(out, dataName, texts_); });
     }
 
     bool saveXyz(const std::string& name)
@@ -192,17 +214,15 @@ private:
         if (lines.size() == 1)
             comment = lines.front();
         else if (lines.size() > 1)
-            comment = "file:" + bareName(withExtension(name, ".cmt"));
+            comment = "file:" + bareName(commentName(name));
         if (!writeFile(name, [&](std::ostream& out) { writeXyz(out, model_.currNodes(), comment); }))
             return false;
         return lines.size() <= 1 || writeComment(name);
     }
 
-    // Written under the name without ".poly": DL_POLY reads files named
-    // CONFIG or REVCON.
     bool saveDlPoly(const std::string& name)
     {
-        const std::string dataName = withExtension(name, "").string();
+        const std::string dataName = dlPolyDataName(name);
         const std::string title = generatedTitle(texts_);
         if (!writeFile(dataName, [&](std::ostream& out) {
                 writeDlPoly(out, model_.currNodes(), title, model_.grainPrm.maxDist);
@@ -220,9 +240,8 @@ private:
                             "modification");
             return false;
         }
-        const std::string base = withExtension(name, "").string();
-        const std::string before = base + "_before.ndl";
-        const std::string after = base + "_after.ndl";
+        const PairMembers members = pairMembers(name);
+        const std::string &before = members.before, &after = members.after;
         if (!writeNodesFile(before, model_.nodesIni))
             return false;
         host_.log("before modification nodes were saved to file: " + before);
@@ -329,6 +348,34 @@ void writeDlPoly(std::ostream& out, const NodeList& nodes, const std::string& ti
 bool saveNodes(const std::string& name, const GrainModel& model, const NodesSaveTexts& texts, CalcHost& host)
 {
     return NodesSaver(model, texts, host).save(name);
+}
+
+std::string noNodesFormMessage(const std::string& name)
+{
+    return "Error, the name " + name + " has none of the extensions .ndl, .hcp, .xyz, .poly, .bap";
+}
+
+std::vector<std::string> nodesSaveFiles(const std::string& name, std::size_t descriptionLines)
+{
+    const bool commented = descriptionLines > 1;
+    switch (saveFormOf(name)) {
+    case SaveForm::Pair: {
+        const PairMembers members = pairMembers(name);
+        return {members.before, members.after, name};
+    }
+    case SaveForm::Nodes:
+    case SaveForm::HcpNodes:
+        return {name};
+    case SaveForm::Xyz:
+        return commented ? std::vector{name, commentName(name)} : std::vector{name};
+    case SaveForm::DlPoly: {
+        const std::string data = dlPolyDataName(name);
+        return commented ? std::vector{data, commentName(data)} : std::vector{data};
+    }
+    case SaveForm::Unknown:
+        break;
+    }
+    return {};
 }
 
 }  // namespace grainex

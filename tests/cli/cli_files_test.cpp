@@ -314,6 +314,21 @@ TEST_F(CliTest, SavedModelCarriesItsDescriptionAndDate)
     EXPECT_TRUE(lineOf(workFile("m.ndl"), "#date: ").starts_with(std::string("#date: ") + today.data()));
 }
 
+// A description text with line breaks is a line for each part, one "#:"
+// header line each, so that the file reads back.
+TEST_F(CliTest, DescriptionWithLineBreaksGivesALineForEachPart)
+{
+    const RunResult saved = run({"build", "--structure", "fcc", "--element", "Cu", "--radius", "3", "--save-nodes",
+                                 "m.ndl", "--description", "first\r\nsecond\nthird\rfourth"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const std::vector<std::string> lines = crlfLines(workFile("m.ndl"));
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(std::vector(lines.begin() + 1, lines.begin() + 6),
+              (std::vector<std::string>{"#:dsize:\t4", "#:first", "#:second", "#:third", "#:fourth"}));
+    const RunResult read = run("convert m.ndl again.ndl");
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+}
+
 // The readers of measured curves, each on the file it is made for; the
 // points go out as x, a tab and y with 12 significant digits.
 TEST_F(CliTest, ImportReadsWithTheChosenReader)

@@ -111,6 +111,26 @@ TEST_F(CliFitEngineTest, SyntheticPeaksOnASphereAreFoundAgain)
     }
 }
 
+// The configuration and the curve replace their files whole, through a
+// temporary renamed over them: another name of the old file, a hard link,
+// keeps the old text, which a file written in place would lose.
+TEST_F(CliFitEngineTest, ConfigurationAndCurveReplaceTheirFilesWhole)
+{
+    const std::vector<std::string> outputs = {"conffit.txt", "curve.txt"};
+    for (const std::string& name : outputs) {
+        std::ofstream(root_ / (name + ".old")) << "old text";
+        fs::create_hard_link(root_ / (name + ".old"), work() / name);
+    }
+    const RunResult result = run(std::string(kSyntheticFit) + " --curve curve.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const std::string& name : outputs) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fileText(root_ / (name + ".old")), "old text");
+        EXPECT_EQ(fs::hard_link_count(work() / name), 1u);
+        EXPECT_NE(workFile(name), "old text");
+    }
+}
+
 // The options land in the fields the window writes: release, baseline,
 // weights, solver texts, the RDH page's defaults.
 TEST_F(CliFitTest, WriteOnlyWritesTheConfigurationOfTheOptions)

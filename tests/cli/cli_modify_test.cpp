@@ -140,6 +140,8 @@ TEST_F(CliTest, DeltaReadsAPairOrTwoNodesFiles)
     const RunResult fromTwo = run("delta --ideal ideal.ndl --modified strained.ndl --save-delta two.dr");
     ASSERT_EQ(fromTwo.exitCode, 0) << fromTwo.err;
     expectUniformStrain(workFile("two.dr"));
+    // Both files' atoms are named by the element table.
+    EXPECT_FALSE(contains(fromTwo.err, "ERROR")) << fromTwo.err;
 
     struct Case {
         const char* args;

@@ -665,7 +665,7 @@ TEST_F(CliTest, PlotRefusesBadInputAndLeavesNoPicture)
         {"h.txt --out a.png --size 1000", "option --size: '1000' is not WIDTHxHEIGHT"},
         {"h.txt --out a.png --x-range 3:1", "option --x-range: '3:1' is not MIN:MAX with MIN below MAX"},
         {"h.txt --out a.png --y-range 0:b", "option --y-range: '0:b' is not MIN:MAX"},
-        {"t.png --out t.png", "the picture t.png would replace its own table"},
+        {"t.png --out t.png", "FILE and --out name the same file: t.png would replace the input t.png"},
         {"h.txt --out missing/a.png", "cannot write missing/a.png: No such file or directory"},
     };
     for (const Case& c : cases) {

@@ -2,10 +2,12 @@
 // a value filled in after the text that follows it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "common/calc_host.h"
 #include "common/output_file.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged_files.h"
@@ -95,5 +97,30 @@ TEST_F(OutputFileTest, AProcessThatWritesNowhereLeavesEveryTargetAsItWas)
     OutputFile::writeNowhere(false);
     EXPECT_EQ(entries(), 1u);
     EXPECT_EQ(fileText(existing), "kept");
+}
+
+// A program being stopped commits no output written when the stop came: the
+// file keeps its old text and no temporary is left. The refusal lasts as long
+// as the process, so the output is written in a child process.
+TEST_F(OutputFileTest, NothingIsCommittedOnceCommitsAreRefused)
+{
+    const fs::path target = folder_ / "kept.txt";
+    std::ofstream(target) << "kept";
+    EXPECT_EXIT(
+        {
+            bool refused = false;
+            {
+                OutputFile file;
+                std::string error;
+                const bool opened = file.open(target, error);
+                file.stream() << "new text";
+                OutputFile::refuseCommits();
+                refused = opened && !file.commit(error) && error == kTerminatedMessage;
+            }
+            std::exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fileText(target), "kept");
+    EXPECT_EQ(entries(), 1u);
 }
 }  // namespace

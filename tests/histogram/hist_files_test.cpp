@@ -404,12 +404,12 @@ TEST_F(HistFiles, UnwritableTargets)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }
 
-// A summary that cannot be written leaves the three data files and the save
-// succeeds.
+// A summary that cannot be written leaves the three data files, and the save
+// reports the failure.
 TEST_F(HistFiles, UnwritableSummaryKeepsTheDataFiles)
 {
     fs::create_directories(folder_ / "b.hsm");
-    EXPECT_TRUE(save("b.his", makeResult(3, 3), znsGrain(), true));
+    EXPECT_FALSE(save("b.his", makeResult(3, 3), znsGrain(), true));
     EXPECT_EQ(host_.errors(), std::vector<std::string>{"Error, couldn't open file: " + path("b.hsm") + " for writing"});
     for (const char* part : {"b.ii.his", "b.ij.his", "b.jj.his"})
         EXPECT_TRUE(fs::is_regular_file(folder_ / part)) << part;
