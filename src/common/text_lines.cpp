@@ -1,9 +1,6 @@
 #include "common/text_lines.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
+#include "common/input_file.h"
 #include "common/number_text.h"
 
 namespace grainex {
@@ -16,29 +13,10 @@ bool isBlank(char c)
 
 bool readWholeFile(const std::filesystem::path& path, std::string& text, std::string& error)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "it is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
+    InputFile file;
     std::string bytes;
-    // The size known beforehand spares the copies of a growing text; a file
-    // that grows meanwhile is still read to its end.
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        bytes.reserve(size);
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        error = "read error";
+    if (!file.open(path, error) || !file.readRest(bytes, error))
         return false;
-    }
     text = std::move(bytes);
     return true;
 }

@@ -1,28 +1,14 @@
 #include "fitrunner/engine_run.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "app/measured_data.h"
 #include "common/number_text.h"
+#include "common/text_lines.h"
 
 namespace grainex {
 namespace {
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(text).str();
-}
 
 EngineReport failure(int code, std::string message, std::string details)
 {
@@ -146,23 +132,23 @@ EngineReport fitted(FitModel& model, const FitConfig& config, FitPoints points, 
 
 EngineReport runEngine(const EngineRequest& request)
 {
-    const auto configText = readWholeFile(request.config);
-    if (!configText)
-        return failure(kCannotRead, "cannot read configuration file", request.config.string());
+    std::string configText, readError;
+    if (!readWholeFile(request.config, configText, readError))
+        return failure(kCannotRead, "cannot read configuration file", request.config.string() + ": " + readError);
     FitConfig config;
     ConfigError configError;
-    if (!readFitConfig(*configText, config, configError))
+    if (!readFitConfig(configText, config, configError))
         return failure(kConfigurationError, configError.message(), configError.detail);
 
-    const auto dataText = readWholeFile(request.data);
-    if (!dataText)
-        return failure(kCannotRead, "cannot read data file", request.data.string());
+    std::string dataText;
+    if (!readWholeFile(request.data, dataText, readError))
+        return failure(kCannotRead, "cannot read data file", request.data.string() + ": " + readError);
     MeasuredCurve curve;
     std::string dataReadError;
-    const bool dataRead = isCountedColumns(request.data) ? readXYZfile(*dataText, curve, dataReadError)
-                                                         : readDATfile(*dataText, curve, dataReadError);
+    const bool dataRead = isCountedColumns(request.data) ? readXYZfile(dataText, curve, dataReadError)
+                                                         : readDATfile(dataText, curve, dataReadError);
     if (!dataRead)
-        return dataError(dataReadError, *dataText);
+        return dataError(dataReadError, dataText);
 
     FitModel model(config);
     FitPoints points = pointsInRange(curve, config);
