@@ -1,11 +1,14 @@
 #include "common/memory_budget.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace grainex {
 namespace {
@@ -20,7 +23,9 @@ std::optional<std::uint64_t> exchangeFixedBudget(std::optional<std::uint64_t> by
     return bytes;
 }
 
-std::uint64_t systemAvailableBytes()
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t memAvailable()
 {
     std::ifstream meminfo("/proc/meminfo");
     std::string line;
@@ -31,7 +36,22 @@ std::uint64_t systemAvailableBytes()
         if (fields >> key >> kibibytes && key == "MemAvailable:")
             return kibibytes * 1024;
     }
-    return std::numeric_limits<std::uint64_t>::max();
+    return kNoLimit;
+}
+
+// What an address-space limit (ulimit -v, a batch system's job limit) leaves
+// the process: the limit less the address space it holds now.
+std::uint64_t addressSpaceLeft()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kNoLimit;
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    if (!(statm >> pages))
+        return kNoLimit;
+    const std::uint64_t held = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return limit.rlim_cur > held ? limit.rlim_cur - held : 0;
 }
 
 }  // namespace
@@ -43,7 +63,7 @@ std::uint64_t availableMemoryBytes()
         if (fixedBudget)
             return *fixedBudget;
     }
-    return systemAvailableBytes();
+    return std::min(memAvailable(), addressSpaceLeft());
 }
 
 bool fitsInMemory(double bytes)

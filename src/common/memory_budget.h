@@ -6,9 +6,10 @@
 
 namespace grainex {
 
-// Bytes the system can give without swapping (MemAvailable of /proc/meminfo);
-// no limit where the system does not tell. A ScopedMemoryBudget in force
-// takes the system's place.
+// Bytes the system can give without swapping (MemAvailable of /proc/meminfo),
+// and no more than an address-space limit of the process leaves; no limit
+// where the system does not tell. A ScopedMemoryBudget in force takes the
+// system's place.
 std::uint64_t availableMemoryBytes();
 
 // True when `bytes` (a double, so that huge estimates do not wrap) fits in

@@ -5,15 +5,18 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
-#include <spawn.h>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "common/number_text.h"
 #include "engine_cases.h"
+#include "support/scoped_env.h"
 
 extern char** environ;
 
@@ -27,8 +30,10 @@ struct ProgramRun {
     std::string out;
 };
 
-// Runs fitrunner with args, standard output into a file of folder.
-ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::string> args)
+// Runs fitrunner with args, standard output into a file of folder, within
+// an address-space limit when one is given.
+ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::string> args,
+                        std::optional<rlim_t> addressSpace = std::nullopt)
 {
     const auto outFile = folder / "stdout.txt";
     args.insert(args.begin(), GRAINEX_FITRUNNER);
@@ -36,19 +41,27 @@ ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::st
     for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t child = 0;
+    // All the child needs is made before the fork: it only sets its
+    // descriptors and its limit and runs the engine.
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const rlimit limit{addressSpace.value_or(RLIM_INFINITY), addressSpace.value_or(RLIM_INFINITY)};
     ProgramRun run;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (dup2(out, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0 || dup2(null, STDIN_FILENO) < 0 ||
+            (addressSpace && setrlimit(RLIMIT_AS, &limit) != 0))
+            _exit(127);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    close(out);
+    close(null);
+    if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     run.out = testing::readFile(outFile);
     return run;
 }
@@ -142,6 +155,28 @@ TEST(FitrunnerProgram, BadInputsGiveTheirCodeAndAlwaysTheTerminator)
         EXPECT_TRUE(run.out.starts_with(std::to_string(c.code) + " " + c.message)) << run.out;
         EXPECT_TRUE(run.out.ends_with("STOP\n")) << run.out;
     }
+}
+
+// Under an address-space limit (ulimit -v) a fit larger than the limit ends
+// with its code and the terminator. The engine's BLAS runs one thread, as
+// the fit does, so that its start takes the same memory on any machine.
+TEST(FitrunnerProgram, AFitLargerThanTheAddressSpaceLimitEndsWithItsCode)
+{
+    const auto folder = testing::freshFolder("address_space");
+    testing::ReleasedPeaks peaks;
+    peaks.count = 1996;  // 2000 parameters
+    testing::writeFile(folder / "conffit.txt", testing::releasedPeaksConfig(peaks));
+    std::string data;
+    for (int i = 0; i < 20000; ++i)
+        data += fmtG(1.0 + 5.0 * i / 19999.0, 17) + " 0\r\n";
+    testing::writeFile(folder / "exp.dat", data);
+    const testing::ScopedEnv oneThread("OPENBLAS_NUM_THREADS", "1");
+    // Less than the Jacobian alone, 320 MB; the whole fit takes more than 1 GB.
+    constexpr rlim_t kLimit = rlim_t{256} << 20;
+    const auto run = runFitrunner(folder, {(folder / "conffit.txt").string(), (folder / "exp.dat").string()}, kLimit);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.starts_with("8 not enough memory: a fit of 2000 parameters on 20000 points")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("STOP\n")) << run.out;
 }
 
 TEST(FitrunnerProgram, WrongCommandLinesExitWithTwo)
