@@ -142,6 +142,14 @@ bool said(const RecordingHost& host, const std::string& text)
 
 class ReaderLimits : public grainex::testing::TempFolderTest {
 protected:
+    // The shipped element table is read once, before a test makes the
+    // budget too small for it.
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        elementNames();
+    }
+
     // Each reader in a folder of its own, the file under its name made by make.
     void expectEachRefuses(const std::function<void(const fs::path&)>& make, const std::string& reason)
     {
