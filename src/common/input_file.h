@@ -21,8 +21,6 @@ public:
     // False, with the reason in error, when the file cannot be opened, is not
     // a regular file, or holds more bytes than the memory available.
     bool open(const std::filesystem::path& path, std::string& error);
-    // The size the file had when it was opened.
-    std::uint64_t size() const { return size_; }
 
     // Up to `count` more bytes into buffer: how many were read, 0 at the end
     // of the file. False, with the reason in error, when reading fails or

@@ -178,7 +178,7 @@ private:
     {
         transferEnded_ = true;
         outcome_.end = FitLinkEnd::textTooLong;
-        outcome_.received = {};
+        std::string().swap(outcome_.received);
         server_.close();
         peer_->abort();
         stopEngine();

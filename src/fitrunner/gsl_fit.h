@@ -59,9 +59,9 @@ double fitMemoryEstimate(std::size_t n, std::size_t p);
 
 // Fits the model's fitted parameters, starting from their current values;
 // the model is left at the last parameters the solver reached (at any it
-// tried when the fit ran out of memory). The model must have at least one fitted
-// parameter and fewer than the points. A fit whose estimate the memory
-// budget cannot hold does not start.
+// tried when the fit ran out of memory). The model must have at least one
+// fitted parameter and fewer than the points. A fit whose estimate
+// mayAllocate refuses does not start.
 FitOutcome fitModel(FitModel& model, const FitPoints& points, const SolverSettings& settings);
 
 // Σ w·(y − model)², or a value that is not finite when the model is not.
