@@ -33,6 +33,7 @@ std::optional<DiffLoad> openDiffFile(const std::string& name, const StDiffPrm& c
     std::string text, reason;
     if (!readWholeFile(name, text, reason)) {
         host.msgDlgErr(histmsg::openForReading(name));
+        host.log(name + ": " + reason);
         return std::nullopt;
     }
     if (name.find(".diff") != std::string::npos)

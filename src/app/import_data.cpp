@@ -1,10 +1,10 @@
 #include "app/import_data.h"
 
 #include <algorithm>
-#include <fstream>
 #include <utility>
 
 #include "common/config_file.h"
+#include "common/input_file.h"
 #include "common/number_text.h"
 #include "common/text_lines.h"
 
@@ -218,24 +218,23 @@ std::vector<std::string> previewLines(std::string_view text, long long length)
 
 std::optional<std::vector<std::string>> previewFileLines(const std::filesystem::path& file, long long length)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    InputFile in;
+    std::string error;
+    if (!in.open(file, error))
         return std::nullopt;
     // The start of the file is enough once it holds the ends of the shown
     // lines: a preview of a large file stays quick while its length is typed.
     std::string text;
     long long lineEnds = 0;
     char chunk[1 << 16];
-    while (lineEnds < length && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
-        const std::string_view read(chunk, static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 1;
+    while (lineEnds < length && got > 0) {
+        if (!in.read(chunk, sizeof chunk, got, error))
+            return std::nullopt;
+        const std::string_view read(chunk, got);
         lineEnds += std::ranges::count(read, '\n');
         text.append(read);
     }
-    if (in.bad())
-        return std::nullopt;
     return previewLines(text, length);
 }
 
@@ -278,6 +277,7 @@ std::optional<MeasuredCurve> importExperiment(const std::filesystem::path& file,
     if (!readWholeFile(file, text, error)) {
         host.msgDlgErr("Couldn't open file");
         host.log("error");
+        host.log(file.string() + ": " + error);
         return std::nullopt;
     }
     return importExperimentFromText(text, steps, host);

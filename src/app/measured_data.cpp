@@ -193,6 +193,7 @@ std::optional<MeasuredCurve> openExperimentalFile(const std::filesystem::path& f
     std::string error;
     if (!readWholeFile(file, text, error)) {
         host.msgDlgErr("Problem, couldn't open a file: " + file.string());
+        host.log(file.string() + ": " + error);
         return std::nullopt;
     }
     MeasuredCurve curve;

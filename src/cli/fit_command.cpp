@@ -48,6 +48,7 @@ std::optional<MeasuredCurve> loadExperiment(const std::string& name, CalcHost& h
     std::string text, error;
     if (!readWholeFile(name, text, error)) {
         host.msgDlgErr("Couldn't open file: " + name + "\nSTOP");
+        host.log(name + ": " + error);
         return std::nullopt;
     }
     MeasuredCurve curve;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "common/atomic_file.h"
 #include "common/number_text.h"
+#include "common/text_lines.h"
 
 namespace grainex {
 namespace {
@@ -30,9 +31,10 @@ bool IniFile::load(const std::filesystem::path& path)
 {
     preamble_.clear();
     sections_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, error;
+    if (!readWholeFile(path, text, error))
         return false;
+    std::istringstream in(std::move(text));
     parse(in);
     return true;
 }

@@ -1,14 +1,32 @@
 #include "common/memory_budget.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace grainex {
+namespace {
 
-std::uint64_t availableMemoryBytes()
+std::mutex fixedBudgetMutex;
+std::optional<std::uint64_t> fixedBudget;
+
+std::optional<std::uint64_t> exchangeFixedBudget(std::optional<std::uint64_t> bytes)
+{
+    const std::lock_guard lock(fixedBudgetMutex);
+    std::swap(fixedBudget, bytes);
+    return bytes;
+}
+
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t memAvailable()
 {
     std::ifstream meminfo("/proc/meminfo");
     std::string line;
@@ -19,7 +37,34 @@ std::uint64_t availableMemoryBytes()
         if (fields >> key >> kibibytes && key == "MemAvailable:")
             return kibibytes * 1024;
     }
-    return std::numeric_limits<std::uint64_t>::max();
+    return kNoLimit;
+}
+
+// What an address-space limit (ulimit -v, a batch system's job limit) leaves
+// the process: the limit less the address space it holds now.
+std::uint64_t addressSpaceLeft()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kNoLimit;
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    if (!(statm >> pages))
+        return kNoLimit;
+    const std::uint64_t held = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return limit.rlim_cur > held ? limit.rlim_cur - held : 0;
+}
+
+}  // namespace
+
+std::uint64_t availableMemoryBytes()
+{
+    {
+        const std::lock_guard lock(fixedBudgetMutex);
+        if (fixedBudget)
+            return *fixedBudget;
+    }
+    return std::min(memAvailable(), addressSpaceLeft());
 }
 
 bool fitsInMemory(double bytes)
@@ -48,6 +93,13 @@ std::string memoryNeedText(const std::string& what, double bytes)
     text.precision(unit == 0 ? 0 : 1);
     text << what << " needs " << bytes << ' ' << kUnits[unit];
     return text.str();
+}
+
+ScopedMemoryBudget::ScopedMemoryBudget(std::uint64_t bytes) : before_(exchangeFixedBudget(bytes)) {}
+
+ScopedMemoryBudget::~ScopedMemoryBudget()
+{
+    exchangeFixedBudget(before_);
 }
 
 }  // namespace grainex

@@ -1,10 +1,6 @@
 #include "common/text_lines.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
+#include "common/input_file.h"
 #include "common/memory_budget.h"
 #include "common/number_text.h"
 
@@ -18,33 +14,19 @@ bool isBlank(char c)
 
 bool readWholeFile(const std::filesystem::path& path, std::string& text, std::string& error)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "it is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
+    InputFile file;
     std::string bytes;
-    // The size known beforehand spares the copies of a growing text; a file
-    // that grows meanwhile is still read to its end.
-    const auto size = std::filesystem::file_size(path, ec);
-    char chunk[1 << 16];
-    try {
-        if (!ec)
-            bytes.reserve(size);
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-            bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    } catch (const std::bad_alloc&) {
-        const double needed = static_cast<double>(std::max<std::uintmax_t>(ec ? 0 : size, bytes.size() + sizeof chunk));
-        throw MemoryShortage(memoryNeedText("the text of " + path.string(), needed));
-    }
-    if (in.bad()) {
-        error = "read error";
+    if (!file.open(path, error))
         return false;
+    try {
+        if (!file.readRest(bytes, error))
+            return false;
+    } catch (const std::bad_alloc&) {
+        // The budget let the file in, yet the system could not give its text.
+        std::error_code unknown;
+        const auto size = std::filesystem::file_size(path, unknown);
+        throw MemoryShortage(
+            memoryNeedText("the text of " + path.string(), static_cast<double>(unknown ? bytes.size() : size)));
     }
     text = std::move(bytes);
     return true;

@@ -14,7 +14,8 @@
 namespace grainex {
 
 // The whole file as bytes. False, with the reason in error, when it cannot be
-// opened or read.
+// opened or read, or is no regular file of a size memory can hold
+// (common/input_file.h).
 bool readWholeFile(const std::filesystem::path& path, std::string& text, std::string& error);
 
 // The text after the UTF-8 byte order mark that editors on Windows may put

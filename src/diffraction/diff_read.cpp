@@ -336,6 +336,7 @@ std::optional<GrLoad> openGrFile(const std::string& name, CalcHost& host)
     std::string text, reason;
     if (!readWholeFile(name, text, reason)) {
         host.msgDlgErr(histmsg::openForReading(name));
+        host.log(name + ": " + reason);
         return std::nullopt;
     }
     return readGrFileText(text, name, host);

@@ -169,6 +169,22 @@ private:
         outcome_.received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (endsResultTransfer(outcome_.received))
             endTransfer(FitLinkEnd::results);
+        else if (outcome_.received.size() > request_.maxResultBytes)
+            refuseTooLongText();
+    }
+
+    // The engine sends without end: it is stopped and what it sent dropped.
+    void refuseTooLongText()
+    {
+        transferEnded_ = true;
+        outcome_.end = FitLinkEnd::textTooLong;
+        std::string().swap(outcome_.received);
+        server_.close();
+        peer_->abort();
+        stopEngine();
+        outcome_.stopTime = fitLogTime();
+        host_.msgDlgErr(resultTextTooLong(request_.maxResultBytes));
+        loop_.quit();
     }
 
     void onPeerGone()
@@ -310,6 +326,12 @@ private:
 std::string engineStartFailure(const std::string& commandLine, int errorNumber)
 {
     return "command: " + commandLine + " failed, code error: " + std::to_string(errorNumber) + ". \n STOP";
+}
+
+std::string resultTextTooLong(std::size_t maxBytes)
+{
+    return "The fitting engine sent more than " + std::to_string(maxBytes) +
+           " bytes without the end of its results; it was stopped.";
 }
 
 std::string fitLogTime()

@@ -12,6 +12,7 @@
 // Only the engine process this call started is watched and stopped, never a
 // process found by its name: another program's engine lives on.
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "common/calc_host.h"
@@ -29,6 +30,14 @@ inline constexpr const char* kTransmissionFailed = "Transmission failed";
 inline constexpr const char* kEngineNotKilled = "couldn't kill fitrunner.exe process";
 inline constexpr const char* kEngineClosed = "=== fitrunner was closed !!! ===";
 
+// A result text is some bytes per parameter and point: an engine that sends
+// this much without its end sends something else, and is stopped before its
+// bytes fill the memory.
+inline constexpr std::size_t kMaxResultBytes = std::size_t{256} << 20;
+
+// The error box when the engine sent more than maxBytes without "STOP".
+std::string resultTextTooLong(std::size_t maxBytes);
+
 struct FitLinkRequest {
     EngineCommand command;
     std::string pipeName = "pipe0";
@@ -37,12 +46,15 @@ struct FitLinkRequest {
     EngineConsole* console = nullptr;
     // How long a stopped engine has between SIGTERM and SIGKILL.
     std::chrono::milliseconds stopGrace{2000};
+    // The most bytes the engine may send before its text ends.
+    std::size_t maxResultBytes = kMaxResultBytes;
 };
 
 enum class FitLinkEnd {
     results,             // the complete result text arrived
     transmissionFailed,  // the engine hung up before the end of its text
     engineClosed,        // the engine ended without connecting
+    textTooLong,         // the engine sent more than maxResultBytes, and was stopped
     cancelled,           // STOP
     pipeFailed,          // the socket could not be created
     startFailed,         // the engine could not be started
@@ -51,7 +63,7 @@ enum class FitLinkEnd {
 struct FitLinkOutcome {
     FitLinkEnd end = FitLinkEnd::cancelled;
     // The bytes received, through the closing "STOP" and zero byte when the
-    // text is complete.
+    // text is complete; none of a text that grew too long.
     std::string received;
     // When the fit started and ended, as the log shows them.
     std::string startTime;

@@ -1,28 +1,16 @@
 #include "fitrunner/engine_run.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <new>
 #include <optional>
-#include <sstream>
 
 #include "app/measured_data.h"
+#include "common/memory_budget.h"
 #include "common/number_text.h"
+#include "common/text_lines.h"
 
 namespace grainex {
 namespace {
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(text).str();
-}
 
 EngineReport failure(int code, std::string message, std::string details)
 {
@@ -112,14 +100,28 @@ std::optional<EngineReport> endError(FitEnd end, bool ignoreErrors)
         if (ignoreErrors)
             return std::nullopt;
         return failure(kNoProgress, "no further progress", "the solver found no step that lowers chi^2");
+    case FitEnd::outOfMemory:
+        break;
     }
     return std::nullopt;
+}
+
+constexpr const char* kNotEnoughMemory = "not enough memory";
+
+EngineReport outOfMemory(std::size_t n, std::size_t p)
+{
+    return failure(kOutOfMemory, kNotEnoughMemory,
+                   "a fit of " + std::to_string(p) + " parameters on " + std::to_string(n) + " points takes up to " +
+                       std::to_string(static_cast<std::uint64_t>(fitMemoryEstimate(n, p))) + " bytes, " +
+                       std::to_string(availableMemoryBytes()) + " are available");
 }
 
 EngineReport fitted(FitModel& model, const FitConfig& config, FitPoints points, const EngineRequest& request)
 {
     const SolverSettings settings{request.method, config.maxIter, config.epsAbs, config.epsRel, config.covar};
     const FitOutcome outcome = fitModel(model, points, settings);
+    if (outcome.end == FitEnd::outOfMemory)
+        return outOfMemory(points.x.size(), model.paramCount());
     if (auto error = endError(outcome.end, request.ignoreErrors))
         return std::move(*error);
 
@@ -142,27 +144,25 @@ EngineReport fitted(FitModel& model, const FitConfig& config, FitPoints points, 
     return report;
 }
 
-}  // namespace
-
-EngineReport runEngine(const EngineRequest& request)
+EngineReport runSteps(const EngineRequest& request)
 {
-    const auto configText = readWholeFile(request.config);
-    if (!configText)
-        return failure(kCannotRead, "cannot read configuration file", request.config.string());
+    std::string configText, readError;
+    if (!readWholeFile(request.config, configText, readError))
+        return failure(kCannotRead, "cannot read configuration file", request.config.string() + ": " + readError);
     FitConfig config;
     ConfigError configError;
-    if (!readFitConfig(*configText, config, configError))
+    if (!readFitConfig(configText, config, configError))
         return failure(kConfigurationError, configError.message(), configError.detail);
 
-    const auto dataText = readWholeFile(request.data);
-    if (!dataText)
-        return failure(kCannotRead, "cannot read data file", request.data.string());
+    std::string dataText;
+    if (!readWholeFile(request.data, dataText, readError))
+        return failure(kCannotRead, "cannot read data file", request.data.string() + ": " + readError);
     MeasuredCurve curve;
     std::string dataReadError;
-    const bool dataRead = isCountedColumns(request.data) ? readXYZfile(*dataText, curve, dataReadError)
-                                                         : readDATfile(*dataText, curve, dataReadError);
+    const bool dataRead = isCountedColumns(request.data) ? readXYZfile(dataText, curve, dataReadError)
+                                                         : readDATfile(dataText, curve, dataReadError);
     if (!dataRead)
-        return dataError(dataReadError, *dataText);
+        return dataError(dataReadError, dataText);
 
     FitModel model(config);
     FitPoints points = pointsInRange(curve, config);
@@ -173,6 +173,20 @@ EngineReport runEngine(const EngineRequest& request)
     if (!std::isfinite(weightedChi2(model, points)))
         return failure(kModelNotFinite, "model is not finite", "at the start values");
     return fitted(model, config, std::move(points), request);
+}
+
+}  // namespace
+
+EngineReport runEngine(const EngineRequest& request)
+{
+    // Memory that runs out anywhere on the way ends the run with its code,
+    // as every other failure does; the fit's own allocations report their
+    // sizes.
+    try {
+        return runSteps(request);
+    } catch (const std::bad_alloc&) {
+        return failure(kOutOfMemory, kNotEnoughMemory, "an allocation failed (std::bad_alloc)");
+    }
 }
 
 }  // namespace grainex

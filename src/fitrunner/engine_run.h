@@ -20,6 +20,7 @@ enum EngineCode : int {
     kModelNotFinite = 5,
     kMaxIterations = 6,
     kNoProgress = 7,
+    kOutOfMemory = 8,  // never ignored
 };
 
 struct EngineRequest {

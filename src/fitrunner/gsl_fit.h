@@ -5,9 +5,12 @@
 // Jacobian by forward differences, both evaluated only where each function
 // is not cut off (WeightedResiduals). Model and Jacobian are evaluated only
 // where each function is not cut off (ModelAtPoints).
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "common/memory_budget.h"
 #include "fitting/fit_model.h"
 
 namespace grainex {
@@ -30,9 +33,15 @@ struct SolverSettings {
     // Relative tolerance below which the covariance treats a direction of
     // the Jacobian as rank-deficient (gsl_multifit_nlinear_covar).
     double covarTolerance = 0.0;
+    // Asked for the fit as a whole (fitMemoryEstimate) and before each of
+    // GSL's allocations: whether memory of so many bytes may be taken. The
+    // memory budget answers; a test refuses one allocation after another.
+    std::function<bool(double bytes)> mayAllocate = fitsInMemory;
 };
 
-enum class FitEnd { converged, modelNotFinite, maxIterations, noProgress };
+// outOfMemory: the memory budget could not hold the solver, an allocation of
+// GSL failed, or the model's evaluation ran out of memory.
+enum class FitEnd { converged, modelNotFinite, maxIterations, noProgress, outOfMemory };
 
 struct FitOutcome {
     FitEnd end = FitEnd::converged;
@@ -42,9 +51,17 @@ struct FitOutcome {
     std::vector<double> covarianceDiagonal;
 };
 
+// The most bytes a fit of p parameters on n points holds at once: the
+// solver's Jacobian of n·p values with its decomposition (another n·p, or
+// two p×p matrices of the normal equations), and for the covariance a copy
+// of the Jacobian and four p×p matrices.
+double fitMemoryEstimate(std::size_t n, std::size_t p);
+
 // Fits the model's fitted parameters, starting from their current values;
-// the model is left at the last parameters the solver reached. The model
-// must have at least one fitted parameter and fewer than the points.
+// the model is left at the last parameters the solver reached (at any it
+// tried when the fit ran out of memory). The model must have at least one
+// fitted parameter and fewer than the points. A fit whose estimate
+// mayAllocate refuses does not start.
 FitOutcome fitModel(FitModel& model, const FitPoints& points, const SolverSettings& settings);
 
 // Σ w·(y − model)², or a value that is not finite when the model is not.

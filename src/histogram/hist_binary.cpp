@@ -7,9 +7,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "common/output_file.h"
+#include "common/text_lines.h"
 #include "histogram/hist_files.h"
 #include "histogram/hist_messages.h"
 
@@ -195,12 +196,13 @@ std::optional<HistLoad> readHistBinary(std::istream& in, const std::string& name
 
 std::optional<HistLoad> openHistBinaryFile(const std::string& name, const StResPdh& current, CalcHost& host)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::error_code ignored;
-    if (!in || std::filesystem::is_directory(name, ignored)) {
+    std::string bytes, reason;
+    if (!readWholeFile(name, bytes, reason)) {
         host.msgDlgErr(histmsg::openForReading(name));
+        host.log(name + ": " + reason);
         return std::nullopt;
     }
+    std::istringstream in(std::move(bytes), std::ios::binary);
     return readHistBinary(in, name, current, host);
 }
 

@@ -20,6 +20,7 @@ std::optional<HistLoad> openTextFile(const std::string& name, const StResPdh& cu
     std::string text, reason;
     if (!readWholeFile(name, text, reason)) {
         host.msgDlgErr(histmsg::openForReading(name));
+        host.log(name + ": " + reason);
         return std::nullopt;
     }
     return readHistText(text, name, current, elementNames, host);
@@ -43,6 +44,7 @@ std::optional<HistLoad> openSummary(const std::string& name, const StResPdh& cur
     std::string text, reason;
     if (!readWholeFile(name, text, reason)) {
         host.msgDlgErr(histmsg::openForReading(name));
+        host.log(name + ": " + reason);
         return std::nullopt;
     }
     const auto entries = summaryEntries(text, name);

@@ -66,6 +66,7 @@ bool loadSequenceFile(const std::string& name, std::string& sequence, CalcHost& 
     std::string text, error;
     if (!readWholeFile(name, text, error)) {
         host.msgDlgErr("Error, couldn't open file: " + name);
+        host.log(name + ": " + error);
         return false;
     }
     if (!readSequenceText(text, sequence, error)) {

@@ -372,6 +372,7 @@ bool readFileText(const std::string& name, std::string& text, CalcHost& host)
     if (readWholeFile(name, text, error))
         return true;
     host.msgDlgErr("Error, couldn't open file: " + name + " for reading");
+    host.log(name + ": " + error);
     return false;
 }
 

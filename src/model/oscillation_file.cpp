@@ -84,6 +84,7 @@ bool loadOscFile(const std::filesystem::path& name, OscTable& table, CalcHost& h
     std::string text, error;
     if (!readWholeFile(name, text, error)) {
         host.msgDlgErr("ERROR. Couldn't open file for reading");
+        host.log(name.string() + ": " + error);
         return false;
     }
     std::size_t badRow = 0;

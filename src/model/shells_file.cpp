@@ -77,6 +77,7 @@ std::optional<ShellTable> loadShellsTable(const std::filesystem::path& name, con
     std::string text, error;
     if (!readWholeFile(name, text, error)) {
         host.msgDlgErr("Couldn't open file: " + name.string());
+        host.log(name.string() + ": " + error);
         return std::nullopt;
     }
     std::vector<std::string> eps;

@@ -249,8 +249,8 @@ TEST_F(ImportData, AFailedImportLogsFalse)
     const auto missing = folder_ / "missing.txt";
     EXPECT_FALSE(importData(missing, kImportExperiment, {0, 1}, host_));
     EXPECT_EQ(host_.errors(), S{"Couldn't open file"});
-    EXPECT_EQ(host_.lines(),
-              (S{"", "● import data from: " + missing.string(), "experiment", "error", "data status: FALSE"}));
+    EXPECT_EQ(host_.lines(), (S{"", "● import data from: " + missing.string(), "experiment", "error",
+                                missing.string() + ": No such file or directory", "data status: FALSE"}));
 }
 
 TEST_F(ImportData, OtherDataTypesImportNothingAndSaySo)

@@ -219,6 +219,8 @@ TEST_F(OpenExperimentalFile, ReportsEachFailureWithItsMessage)
                                   "No data: the file does not begin with a line of x and y",
                               }));
     EXPECT_EQ(host_.lines(), (std::vector<std::string>{
+                                 missing.string() + ": No such file or directory",
+                                 folder_.string() + ": it is a folder",
                                  "An error occurred during reading, no data loaded",
                                  "line 2: 'x' is not a number",
                                  "no data loaded",

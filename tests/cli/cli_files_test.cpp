@@ -436,4 +436,21 @@ TEST_F(CliTest, FailedLoadsAndRefusedInputsLeaveNoFile)
     }
 }
 
+// A device that never ends, named on the command line or by a pair or summary
+// file, is refused before a byte of it is read.
+TEST_F(CliTest, AnInputThatIsADeviceIsRefusedUnread)
+{
+    std::ofstream(work() / "pair.bap", std::ios::binary)
+        << "01.01.2024\r\n[before]\r\n/dev/zero\r\n[after]\r\n/dev/zero\r\n";
+    std::ofstream(work() / "split.hsm", std::ios::binary) << "/dev/zero\r\n/dev/zero\r\n/dev/zero\r\n";
+    for (const char* args : {"calc --nodes /dev/zero --pdh h.txt", "calc --nodes pair.bap --pdh h.txt",
+                             "calc --hist split.hsm --pdh h.txt", "import /dev/zero --out p.dat"}) {
+        SCOPED_TRACE(args);
+        const RunResult result = run(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(contains(result.err, "/dev/zero: it is a character device, not a regular file")) << result.err;
+        EXPECT_FALSE(fs::exists(work() / "h.txt") || fs::exists(work() / "p.dat"));
+    }
+}
+
 }  // namespace

@@ -206,6 +206,34 @@ TEST_F(FitLinkTest, StopEndsTheEngineItStartedAtEveryStage)
     }
 }
 
+// A text that grows past the bound without its end is no result: the engine
+// is stopped and the bytes dropped. A whole text as long as the bound is one.
+TEST_F(FitLinkTest, EngineSendingPastTheBoundIsStopped)
+{
+    const std::string whole = std::string(kResultText) + std::string("STOP\0", 5);
+    testing::RecordingHost host;
+    LogConsole console(host);
+    FitLinkRequest fit = request("pid\nconnect\nflood 100000\npause 60000\n");
+    fit.console = &console;
+    fit.maxResultBytes = whole.size();
+    const FitLinkOutcome outcome = run(fit, host);
+    EXPECT_EQ(outcome.end, FitLinkEnd::textTooLong);
+    EXPECT_EQ(host.errors(), std::vector{resultTextTooLong(whole.size())});
+    EXPECT_TRUE(outcome.received.empty());
+    EXPECT_FALSE(outcome.handlerRuns());
+    const auto lines = host.lines();
+    ASSERT_TRUE(lines.at(5).starts_with("pid "));
+    EXPECT_FALSE(processExists(std::stoi(lines[5].substr(4))));
+
+    testing::RecordingHost atTheBound;
+    fit = request("connect\nsend 0 converged 1 4 0.5 0.01\\n0 2 1.5 2.5\\nSTOP\\0\nexit 0\n");
+    fit.maxResultBytes = whole.size();
+    const FitLinkOutcome complete = run(fit, atTheBound);
+    EXPECT_EQ(complete.end, FitLinkEnd::results);
+    EXPECT_EQ(complete.received, whole);
+    EXPECT_TRUE(atTheBound.errors().empty());
+}
+
 // Starts the stand-in under the name fitrunner, outside the link, running
 // the script; its process id.
 pid_t startBystander(const fs::path& folder, const std::string& script)

@@ -3,6 +3,7 @@
 // CONFIG, one step a line:
 //   connect             connect to SOCKET
 //   send TEXT           send TEXT, with \0 and \n for a zero byte and a line end
+//   flood N             send N bytes "x" (the peer may stop reading on the way)
 //   close               hang up
 //   pause MS            wait MS milliseconds
 //   print TEXT          write TEXT and a line end to standard output
@@ -11,6 +12,7 @@
 //   folder-mode         print the permission bits of SOCKET's folder in octal
 //   pid                 print "pid " and the process id
 //   exit CODE           end with CODE
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -76,6 +78,13 @@ int main(int argc, char** argv)
             const std::string bytes = unescaped(rest);
             if (::send(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
                 return 3;
+        } else if (step == "flood") {
+            const std::string chunk(1 << 16, 'x');
+            for (long long left = std::stoll(rest); left > 0; left -= static_cast<long long>(chunk.size())) {
+                const auto size = static_cast<std::size_t>(std::min<long long>(left, chunk.size()));
+                if (::send(fd, chunk.data(), size, 0) != static_cast<ssize_t>(size))
+                    return 3;
+            }
         } else if (step == "close") {
             ::close(fd);
             fd = -1;

@@ -7,15 +7,18 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
-#include <spawn.h>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "common/number_text.h"
 #include "engine_cases.h"
+#include "support/scoped_env.h"
 
 extern char** environ;
 
@@ -30,11 +33,17 @@ struct ProgramRun {
     std::string err;
 };
 
+// How the engine's process is started: standard streams (0, 1, 2) left
+// closed, an address-space limit.
+struct ChildSetup {
+    std::vector<int> closed;
+    std::optional<rlim_t> addressSpace;
+};
+
 // Runs fitrunner with args, its standard output and error through files of
-// folder that are removed once read, without the standard streams (0, 1, 2)
-// in closed.
+// folder that are removed once read.
 ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::string> args,
-                        const std::vector<int>& closed = {})
+                        const ChildSetup& setup = {})
 {
     const auto outFile = folder / "stdout.txt";
     const auto errFile = folder / "stderr.txt";
@@ -43,21 +52,31 @@ ProgramRun runFitrunner(const std::filesystem::path& folder, std::vector<std::st
     for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    for (int stream : closed)
-        posix_spawn_file_actions_addclose(&actions, stream);
-    pid_t child = 0;
+    // All the child needs is made before the fork: it only sets its
+    // descriptors and its limit and runs the engine.
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const rlimit limit{setup.addressSpace.value_or(RLIM_INFINITY), setup.addressSpace.value_or(RLIM_INFINITY)};
     ProgramRun run;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 || dup2(null, STDIN_FILENO) < 0 ||
+            (setup.addressSpace && setrlimit(RLIMIT_AS, &limit) != 0))
+            _exit(127);
+        for (int stream : setup.closed)
+            close(stream);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    close(out);
+    close(err);
+    close(null);
+    if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     run.out = testing::readFile(outFile);
     run.err = testing::readFile(errFile);
     std::filesystem::remove(outFile);
@@ -174,6 +193,29 @@ TEST(FitrunnerProgram, BadInputsGiveTheirCodeAndAlwaysTheTerminator)
     }
 }
 
+// Under an address-space limit (ulimit -v) a fit larger than the limit ends
+// with its code and the terminator. The engine's BLAS runs one thread, as
+// the fit does, so that its start takes the same memory on any machine.
+TEST(FitrunnerProgram, AFitLargerThanTheAddressSpaceLimitEndsWithItsCode)
+{
+    const auto folder = testing::freshFolder("address_space");
+    testing::ReleasedPeaks peaks;
+    peaks.count = 1996;  // 2000 parameters
+    testing::writeFile(folder / "conffit.txt", testing::releasedPeaksConfig(peaks));
+    std::string data;
+    for (int i = 0; i < 20000; ++i)
+        data += fmtG(1.0 + 5.0 * i / 19999.0, 17) + " 0\r\n";
+    testing::writeFile(folder / "exp.dat", data);
+    const testing::ScopedEnv oneThread("OPENBLAS_NUM_THREADS", "1");
+    // Less than the Jacobian alone, 320 MB; the whole fit takes more than 1 GB.
+    constexpr rlim_t kLimit = rlim_t{256} << 20;
+    const auto run = runFitrunner(folder, {(folder / "conffit.txt").string(), (folder / "exp.dat").string()},
+                                  {.closed = {}, .addressSpace = kLimit});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.starts_with("8 not enough memory: a fit of 2000 parameters on 20000 points")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("STOP\n")) << run.out;
+}
+
 TEST(FitrunnerProgram, WrongCommandLinesExitWithTwo)
 {
     const auto folder = testing::freshFolder("usage");
@@ -286,7 +328,7 @@ TEST(FitrunnerProgram, ClosedStandardStreamsLeaveTheResultLogAlone)
     for (const auto& closed : cases) {
         SCOPED_TRACE(::testing::PrintToString(closed));
         std::filesystem::remove(folder / "log.txt");
-        EXPECT_EQ(runFitrunner(folder, args, closed).exitCode, 0);
+        EXPECT_EQ(runFitrunner(folder, args, {.closed = closed, .addressSpace = std::nullopt}).exitCode, 0);
         EXPECT_EQ(testing::readFile(folder / "log.txt"), log);
         EXPECT_EQ(listing(folder), (std::vector<std::string>{"conffit.txt", "exp.dat", "log.txt"}));
     }

@@ -443,7 +443,7 @@ TEST_F(NodesFileTest, RefusesDamagedFilesAndLeavesTheLoadAlone)
     const std::string missing = path("missing.ndl");
     EXPECT_FALSE(openNodesFile(missing, {}, elementNames(), host, untouched));
     EXPECT_EQ(host.errors(), std::vector<std::string>{"Error, couldn't open file: " + missing + " for reading"});
-    EXPECT_TRUE(host.lines().empty());
+    EXPECT_EQ(host.lines(), std::vector<std::string>{missing + ": No such file or directory"});
 }
 
 // A file cut after any of its lines is refused, whatever the format; only the

@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
+#include "common/text_lines.h"
 #include "common/ui/field_text.h"
 #include "common/ui/message_boxes.h"
 
@@ -142,11 +143,12 @@ bool TFdenoise::haveSmoothedCurve()
 
 bool TFdenoise::openFile(const QString& path)
 {
-    std::ifstream in(filePath(path), std::ios::binary);
-    if (!in || std::filesystem::is_directory(filePath(path))) {
-        msgDlgErr(this, "Problem, couldn't open a file: " + path);
+    std::string text, error;
+    if (!readWholeFile(filePath(path), text, error)) {
+        msgDlgErr(this, "Problem, couldn't open a file: " + path + "\n" + QString::fromStdString(error));
         return false;
     }
+    std::istringstream in(std::move(text));
     data_ = {};
     smoothed_.reset();
     const bool read = readDenoiseData(in, data_);

@@ -162,7 +162,7 @@ TEST_F(TFdenoiseTest, ReadingProblems)
     // A file that is not there changes nothing.
     const QString missing = qpath(folder_ / "missing.dat");
     EXPECT_FALSE(dialog.openFile(missing));
-    EXPECT_EQ(answers.texts.last(), "Problem, couldn't open a file: " + missing);
+    EXPECT_EQ(answers.texts.last(), "Problem, couldn't open a file: " + missing + "\nNo such file or directory");
     EXPECT_EQ(dialog.graph->active().diagrams[0].y, (std::vector<double>{2, 4}));
 }
 

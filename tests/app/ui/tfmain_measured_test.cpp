@@ -185,14 +185,14 @@ TEST_F(TFMainMeasuredTest, OpenExperimentalFileThatGivesNoCurve)
     const struct {
         fs::path file;
         const char* message;
-        const char* logLine;
+        QString logLine;
     } cases[] = {
         {kFixtures / "header.dat", "No data: the file does not begin with a line of x and y", "no data loaded"},
         {kFixtures / "empty.dat", "No data: the file does not begin with a line of x and y", "no data loaded"},
         {kFixtures / "three_columns.dat", "An error occurred during reading, propably the wrong format ",
          "An error occurred during reading, no data loaded"},
-        {locked, nullptr, nullptr},
-        {fs::path(), nullptr, nullptr},  // Cancel
+        {locked, nullptr, qpath(locked) + ": Permission denied"},
+        {fs::path(), nullptr, QString()},  // Cancel
     };
     for (const auto& c : cases) {
         const QStringList logBefore = log();
@@ -204,7 +204,7 @@ TEST_F(TFMainMeasuredTest, OpenExperimentalFileThatGivesNoCurve)
                                 : c.file.empty() ? QString()
                                                  : "Problem, couldn't open a file: " + qpath(c.file);
         EXPECT_EQ(seen.messages, message.isEmpty() ? QStringList() : QStringList{message}) << c.file;
-        EXPECT_EQ(log().mid(logBefore.size()).value(0), c.logLine ? QString(c.logLine) : QString()) << c.file;
+        EXPECT_EQ(log().mid(logBefore.size()).value(0), c.logLine) << c.file;
         EXPECT_TRUE(diagrams().empty()) << c.file;
     }
     EXPECT_EQ(window_->diagramCounter, 0u);
