@@ -101,14 +101,23 @@ void axisLimits(TAxis& axis, int lengthPixels, stMinMax& dataRange)
     axis.min = std::floor(limits.min / axis.step) * axis.step;
 }
 
+namespace {
+int toPixel(double position)
+{
+    if (std::isnan(position))
+        return -kPixelLimit;
+    return static_cast<int>(std::clamp(position, double(-kPixelLimit), double(kPixelLimit)));
+}
+}  // namespace
+
 int Transformation::pixelX(double x) const
 {
-    return static_cast<int>(offsetX + scaleX * x);
+    return toPixel(offsetX + scaleX * x);
 }
 
 int Transformation::pixelY(double y) const
 {
-    return static_cast<int>(offsetY + scaleY * y);
+    return toPixel(offsetY + scaleY * y);
 }
 
 double Transformation::valueX(int px) const

@@ -68,8 +68,15 @@ stMinMax findMinMax(std::span<const stMinMax> seriesRanges);
 // range as limits.
 void axisLimits(TAxis& axis, int lengthPixels, stMinMax& dataRange);
 
-// pixel = offset + scale × value, truncated toward zero. axisY.max maps to
-// the top margin line, axisY.min to the bottom one.
+// Pixel coordinates are held within ±kPixelLimit, far beyond every canvas:
+// a value the scale throws out of any integer's range (a 2θ of 1e308, an
+// axis left without limits by infinite data) lands off the canvas instead.
+inline constexpr int kPixelLimit = 1 << 24;
+
+// pixel = offset + scale × value, truncated toward zero and held within
+// ±kPixelLimit (a pixel that is no number lies off the canvas at
+// −kPixelLimit). axisY.max maps to the top margin line, axisY.min to the
+// bottom one.
 struct Transformation {
     double scaleX = 1;
     double offsetX = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "plot/graph_math.h"
@@ -113,6 +115,28 @@ TEST(ScreenFactors, FlatYAxisHasNoScale)
     const Transformation t = screenFactors(panel, stMargin{}, TAxis{}, TAxis{.min = 2, .max = 2});
     EXPECT_DOUBLE_EQ(t.scaleY, 0);
     EXPECT_EQ(t.pixelY(123), 80);
+}
+
+TEST(ScreenFactors, PixelsOutOfAnyCanvasAreHeldAtTheLimit)
+{
+    const PanelRect panel{.left = 10, .top = 20, .width = 500, .height = 400};
+    const Transformation t = screenFactors(panel, stMargin{}, TAxis{.min = 0, .max = 8}, TAxis{.min = -1, .max = 1});
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int x, y;
+    } cases[] = {
+        {1e308, kPixelLimit, -kPixelLimit},
+        {-1e308, -kPixelLimit, kPixelLimit},
+        {inf, kPixelLimit, -kPixelLimit},
+        {-inf, -kPixelLimit, kPixelLimit},
+        {std::nan(""), -kPixelLimit, -kPixelLimit},
+        {1e6, kPixelLimit, -kPixelLimit},  // 5·10⁷ pixels right of the panel
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.pixelX(c.value), c.x) << c.value;
+        EXPECT_EQ(t.pixelY(c.value), c.y) << c.value;
+    }
 }
 
 TEST(TickValues, StepFromTheMinimumPastRoundingAndNoneWithoutStep)

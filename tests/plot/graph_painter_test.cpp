@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -82,6 +83,22 @@ TEST(PaintGraph, AxesTicksLabelsAndTitlesSitWhereTheScaleSays)
     EXPECT_EQ(yTitle->x, 18);   // leftmost label 33, less 1.5 text heights
     EXPECT_EQ(yTitle->y, 212);  // middle of the axis plus half the title
     EXPECT_EQ(linesIn(c, red), (std::vector<std::tuple<int, int, int, int>>{{50, 350, 323, 50}}));
+}
+
+// A 2θ of 1e308 degrees is infinite in radians: the x axis gets no limits
+// and every x pixel lands off the canvas, none out of the integers' range.
+TEST(PaintGraph, InfiniteDataDrawsOffTheCanvas)
+{
+    Graph2D g = oneSeries({5, std::numeric_limits<double>::infinity()}, {0, 1});
+    RecordingCanvas c;
+    paintGraph(g, c);
+    const auto offCanvas = [](int v) { return std::abs(v) <= 2 * kPixelLimit; };
+    ASSERT_FALSE(c.lines.empty());
+    for (const RecordedLine& l : c.lines)
+        EXPECT_TRUE(offCanvas(l.x1) && offCanvas(l.y1) && offCanvas(l.x2) && offCanvas(l.y2))
+            << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2;
+    for (const test::RecordedText& t : c.texts)
+        EXPECT_TRUE(offCanvas(t.x) && offCanvas(t.y)) << t.text << " at " << t.x << "," << t.y;
 }
 
 TEST(PaintGraph, ATickNextToZeroReadsZero)
