@@ -141,6 +141,18 @@ Transformation screenFactors(const PanelRect& panel, const stMargin& margin, con
     return t;
 }
 
+int yTitleLeft(int labelsLeft, int titleHeight)
+{
+    return static_cast<int>(labelsLeft - 1.5 * titleHeight);
+}
+
+int fittedLeftMargin(int margin, int widestLabel, int titleHeight, int panelWidth)
+{
+    const int titleWidth = (3 * titleHeight + 1) / 2;  // 1.5 title heights, rounded up
+    const int needed = titleWidth + widestLabel + kLabelGap;
+    return std::max(margin, std::min(needed, panelWidth / 2));
+}
+
 std::vector<double> tickValues(const TAxis& axis)
 {
     std::vector<double> values;

@@ -92,6 +92,19 @@ struct Transformation {
 
 Transformation screenFactors(const PanelRect& panel, const stMargin& margin, const TAxis& axisX, const TAxis& axisY);
 
+// Pixels between a tick label and its axis line.
+inline constexpr int kLabelGap = 5;
+
+// Where the rotated y title starts: 1.5 title heights left of the leftmost
+// y tick label.
+int yTitleLeft(int labelsLeft, int titleHeight);
+
+// The left margin that keeps the y tick labels (the widest widestLabel
+// pixels) and the rotated y title (titleHeight pixels high, 0 without a
+// title) inside a panel panelWidth pixels wide: the panel's own margin as the
+// least, widened as far as half the panel when the labels need it.
+int fittedLeftMargin(int margin, int widestLabel, int titleHeight, int panelWidth);
+
 // Tick values from axis.min while v ≤ axis.max + step/2, each one step on
 // from the last; none when the step is 0 or so small that the axis would
 // carry more than 10 000 ticks.

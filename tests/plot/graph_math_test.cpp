@@ -139,6 +139,27 @@ TEST(ScreenFactors, PixelsOutOfAnyCanvasAreHeldAtTheLimit)
     }
 }
 
+TEST(FittedLeftMargin, KeepsTheMarginAsTheLeastAndWidensItToHoldLabelsAndTitle)
+{
+    const struct {
+        int margin, widestLabel, titleHeight, panelWidth, fitted;
+    } cases[] = {
+        {90, 30, 12, 800, 90},    // room enough: the margin stays
+        {60, 80, 12, 800, 103},   // 18 + 80 + 5
+        {60, 80, 13, 800, 105},   // 1.5 × 13 = 19.5 rounds up to 20
+        {60, 80, 0, 800, 85},     // no title: the labels alone
+        {60, 500, 12, 800, 400},  // never past half the panel
+        {60, 500, 12, 100, 60},   // nor below the margin itself
+    };
+    for (const auto& c : cases) {
+        const int fitted = fittedLeftMargin(c.margin, c.widestLabel, c.titleHeight, c.panelWidth);
+        EXPECT_EQ(fitted, c.fitted) << c.margin << " " << c.widestLabel << " " << c.titleHeight;
+        if (fitted > c.margin && fitted < c.panelWidth / 2) {  // widened: the title starts at the edge
+            EXPECT_EQ(yTitleLeft(fitted - c.widestLabel - kLabelGap, c.titleHeight), 0);
+        }
+    }
+}
+
 TEST(TickValues, StepFromTheMinimumPastRoundingAndNoneWithoutStep)
 {
     EXPECT_EQ(tickValues(TAxis{.min = 0, .max = 10, .step = 1.25}).size(), 9u);

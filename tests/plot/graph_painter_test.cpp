@@ -101,6 +101,25 @@ TEST(PaintGraph, InfiniteDataDrawsOffTheCanvas)
         EXPECT_TRUE(offCanvas(t.x) && offCanvas(t.y)) << t.text << " at " << t.x << "," << t.y;
 }
 
+// Labels such as "1.2E0009" (48 pixels wide) and the y title (10 high) do
+// not fit the 50-pixel margin: the axis moves right until both stand inside
+// the control, 15 + 48 + 5 pixels from its edge.
+TEST(PaintGraph, WideYLabelsWidenTheLeftMargin)
+{
+    Graph2D g = oneSeries({0, 1}, {0, 1.2e9});
+    RecordingCanvas c;
+    paintGraph(g, c);
+    ASSERT_NE(c.findText("1.2E0009"), nullptr);
+    EXPECT_TRUE(drewLine(c, 68, 350, 68, 50)) << "y axis";
+    EXPECT_EQ(g.active().transformation.pixelX(0), 68);
+    EXPECT_EQ(g.active().margin.left, 50) << "the panel keeps its own margin";
+    for (const test::RecordedText& t : c.texts)
+        EXPECT_GE(t.x, 0) << t.text;
+    const auto yTitle = std::find_if(c.texts.begin(), c.texts.end(), [](const auto& t) { return t.rotated; });
+    ASSERT_NE(yTitle, c.texts.end());
+    EXPECT_EQ(yTitle->x, 0);
+}
+
 TEST(PaintGraph, ATickNextToZeroReadsZero)
 {
     Graph2D g = oneSeries({0, 1}, {-0.3, 0.7});
