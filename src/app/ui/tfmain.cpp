@@ -552,7 +552,8 @@ void TFMain::MemoContextMenu(const QPoint& pos)
 
 void TFMain::MIshowParametersClick()
 {
-    for (const std::string& line : currentParametersLines(wb_.model.grainPrm, wb_.pdh, diffPrm_))
+    const StDiffPrm diff = describedDiffPrm(wb_.pattern, patternFields());
+    for (const std::string& line : currentParametersLines(wb_.model, wb_.pdh, wb_.delta, diff))
         appendLog(line);
 }
 
