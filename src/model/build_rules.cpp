@@ -17,7 +17,7 @@ std::optional<std::string> sizeFromLatticeUnits(const std::string& nText, const 
     const auto a = parseNumber(lattText);
     if (!n || !a)
         return std::nullopt;
-    return fmtG(*n * *a, 7);
+    return float2str(*n * *a);
 }
 
 LatticeChoice latticeFromWord(const std::string& latt)

@@ -246,7 +246,7 @@ void TFMain::BbuildClick()
     const bool built = status == BuildStatus::Built;
     allowed_ = {built, built, built};
     if (built)
-        showNumber(ui_.EgrStop, defaultNumText(wb_.model.grainPrm.maxDist));
+        showNumber(ui_.EgrStop, float2str(wb_.model.grainPrm.maxDist));
     updateCalcButtons();
 }
 
@@ -278,7 +278,7 @@ void TFMain::EradiusChange()
     const auto radius = parseNumber(text(ui_.Eradius));
     if (!radius)
         return;
-    showNumber(ui_.EgrStop, defaultNumText(2 * *radius));
+    showNumber(ui_.EgrStop, float2str(2 * *radius));
     if (const auto a = parseNumber(text(ui_.Elp)); a && *a > 0)
         ui_.CBoxN->setEditText(qtext(sizeInLatticeUnits(*radius, *a)));
 }

@@ -440,7 +440,7 @@ TEST_F(TFMainModifyTest, CancelKeepsTheModelAndOkCommitsIt)
     EXPECT_EQ(modified.shells[0].eps, 2);
     EXPECT_TRUE(logText(*w).contains(" ** parameters after modification"));
     EXPECT_TRUE(logText(*w).contains("** List of shells: "));
-    EXPECT_EQ(control<QLineEdit>(*w, "EgrStop")->text().toStdString(), defaultNumText(modified.grainPrm.maxDist));
+    EXPECT_EQ(control<QLineEdit>(*w, "EgrStop")->text().toStdString(), float2str(modified.grainPrm.maxDist));
 
     // Reopened, the dialog shows the committed profile.
     answerModal("TFmodpos", [](QDialog& d) {
