@@ -62,6 +62,16 @@ std::optional<PatternSettings> patternSettingsFromFields(const PatternFields& f,
     return settings;
 }
 
+StDiffPrm describedDiffPrm(const StDiffPattern& pattern, const PatternFields& fields)
+{
+    if (pattern.present())
+        return pattern.prm;
+    StDiffPrm radiation;
+    radiation.anode = fields.anode;
+    radiation.lambda = parseNumber(fields.lambda).value_or(0);
+    return radiation;
+}
+
 std::optional<GrSettings> grSettingsFromFields(const GrFields& f, CalcHost& host)
 {
     GrSettings settings;

@@ -27,6 +27,11 @@ struct PatternFields {
 };
 std::optional<PatternSettings> patternSettingsFromFields(const PatternFields& fields, CalcHost& host);
 
+// The diffraction parameters that descriptions of the results show: those
+// of the pattern in hand, else the radiation the panel holds now, its anode
+// and its wavelength (0 while the field holds no number).
+StDiffPrm describedDiffPrm(const StDiffPattern& pattern, const PatternFields& fields);
+
 struct GrFields {
     std::string start, stop, step;  // r, Å
     bool lorch = true;

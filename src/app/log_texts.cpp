@@ -27,13 +27,16 @@ void appendLines(const std::string& text, std::vector<std::string>& lines)
 }
 }  // namespace
 
-std::vector<std::string> currentParametersLines(const StGrainPrm& grain, const StResPdh& pdh, const StDiffPrm& diff)
+std::vector<std::string> currentParametersLines(const GrainModel& model, const StResPdh& pdh, const StResPdh& delta,
+                                                const StDiffPrm& diff)
 {
     std::string bullets;
     for (int i = 0; i < 26; ++i)
         bullets += "●";
     std::ostringstream text;
-    text << grainPrmText(grain) << "\r\n" << pdh << "\r\n" << diff;
+    text << modelRecordsText(model.grainPrm, model.hcpPrm, model.shells, model.vibPrm) << pdh << "\r\n"
+         << delta << "\r\n"
+         << diff;
     std::vector<std::string> lines = {bullets, "● Current calculation parameters ●"};
     appendLines(text.str(), lines);
     lines.push_back(bullets);

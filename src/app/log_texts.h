@@ -8,7 +8,7 @@
 
 #include "diffraction/pattern.h"
 #include "histogram/res_pdh.h"
-#include "model/grain_node.h"
+#include "model/grain_model.h"
 
 namespace grainex {
 
@@ -29,8 +29,10 @@ inline std::string stopTimeLine(const std::string& time)
     return "stop time:" + time;
 }
 
-// "Show current parameters": the grain parameters, the histogram summary and
-// the diffraction parameters between two lines of 26 bullets.
-std::vector<std::string> currentParametersLines(const StGrainPrm& grain, const StResPdh& pdh, const StDiffPrm& diff);
+// "Show current parameters" between two lines of 26 bullets: the model's
+// grain, hcp, shell and vibration parameters, the summaries of the main
+// histogram and of δ(r), and the diffraction parameters.
+std::vector<std::string> currentParametersLines(const GrainModel& model, const StResPdh& pdh, const StResPdh& delta,
+                                                const StDiffPrm& diff);
 
 }  // namespace grainex

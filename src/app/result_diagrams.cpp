@@ -33,11 +33,9 @@ template <typename Record> std::string summary(const Record& record)
     return text.str();
 }
 
-// The model's records, each followed by a line end. Only the grain parameters
-// have a text form so far.
 std::string modelRecords(const ModelDescription& model)
 {
-    return grainPrmText(model.grain) + kEol;
+    return modelRecordsText(model.grain, model.hcp, model.shells, model.vib);
 }
 
 // The series title a window takes from the diagram counter, which then grows.
@@ -207,7 +205,7 @@ std::string grLogText(const StGrRes& gr, const StDiffPrm& diffPrm, const ModelDe
 
 ModelDescription describeModel(const GrainModel& model)
 {
-    return {model.grainPrm, model.generator ? model.generator->name() : ""};
+    return {model.grainPrm, model.generator ? model.generator->name() : "", model.hcpPrm, model.shells, model.vibPrm};
 }
 
 ResultDiagrams histogramDiagrams(const StResPdh& pdh, const ModelDescription& model, std::uint64_t counter)

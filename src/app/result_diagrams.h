@@ -34,8 +34,12 @@ struct ResultDiagrams {
 
 // What the descriptions say of the model the results belong to.
 struct ModelDescription {
-    StGrainPrm grain;           // its text form opens every log; its atom names label the diagrams
+    StGrainPrm grain;           // its atom names label the diagrams
     std::string structureName;  // the lattice generator's name ("fcc", "zinc blende", "xyz"); empty: not known
+    // With the grain's, their text forms open every log.
+    StHcpPrm hcp;
+    ShellList shells;
+    StVibPrm vib;
 };
 ModelDescription describeModel(const GrainModel& model);
 

@@ -44,7 +44,7 @@ std::optional<std::string> qCompanionText(const std::string& angleText, const st
     const auto lambda = parseNumber(lambdaText);
     if (!angle || !lambda || *lambda == 0)
         return std::nullopt;
-    return fmtG(qFromTwoThetaDeg(*angle, *lambda), 7);
+    return float2str(qFromTwoThetaDeg(*angle, *lambda));
 }
 
 double fsinThLam_Th(double x, double lambda)

@@ -17,7 +17,7 @@ std::optional<std::string> sizeFromLatticeUnits(const std::string& nText, const 
     const auto a = parseNumber(lattText);
     if (!n || !a)
         return std::nullopt;
-    return fmtG(*n * *a, 7);
+    return float2str(*n * *a);
 }
 
 LatticeChoice latticeFromWord(const std::string& latt)
@@ -88,10 +88,12 @@ void StructureGroup::selectBiatomic()
 void StructureGroup::selectLattice(LatticeChoice choice)
 {
     lattice = choice;
-    if (choice == LatticeChoice::ZincBlende) {
-        shapeEnabled = {true, false, true};
-    } else if (choice == LatticeChoice::Hcp) {
+    // A cubic lattice makes spheres and cubes; the cylinder is hcp's alone,
+    // and an hcp grain is never a cube.
+    if (choice == LatticeChoice::Hcp) {
         shapeEnabled = {true, true, false};
+    } else if (choice != LatticeChoice::None) {
+        shapeEnabled = {true, false, true};
     }
 }
 

@@ -5,6 +5,7 @@
 // settings of the last modification.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "model/generators.h"
 #include "model/grain_node.h"
@@ -28,5 +29,11 @@ struct GrainModel {
     NodeList& currNodes() { return currIsModified ? nodesMod : nodesIni; }
     const NodeList& currNodes() const { return currIsModified ? nodesMod : nodesIni; }
 };
+
+// The text forms of a model's records, each followed by CR LF: the grain,
+// the hcp, the shell and the vibration parameters, as diagram descriptions
+// and "Show current parameters" open with them.
+std::string modelRecordsText(const StGrainPrm& grain, const StHcpPrm& hcp, const ShellList& shells,
+                             const StVibPrm& vib);
 
 }  // namespace grainex

@@ -38,7 +38,7 @@ ShellTable defaultShellTable(std::size_t sections, const StGrainPrm& grain)
     for (std::size_t k = 1; k <= sections; ++k) {
         const double outer = k == sections ? radius : static_cast<double>(k) * (radius / n);
         table.push_back({sectionName(k - 1, sections), float2str(outer), float2str(relativeVolume(inner, outer, grain)),
-                         "1", "0", defaultNumText(grain.lattPrm)});
+                         "1", "0", float2str(grain.lattPrm)});
         inner = outer;
     }
     return table;

@@ -101,14 +101,23 @@ void axisLimits(TAxis& axis, int lengthPixels, stMinMax& dataRange)
     axis.min = std::floor(limits.min / axis.step) * axis.step;
 }
 
+namespace {
+int toPixel(double position)
+{
+    if (std::isnan(position))
+        return -kPixelLimit;
+    return static_cast<int>(std::clamp(position, double(-kPixelLimit), double(kPixelLimit)));
+}
+}  // namespace
+
 int Transformation::pixelX(double x) const
 {
-    return static_cast<int>(offsetX + scaleX * x);
+    return toPixel(offsetX + scaleX * x);
 }
 
 int Transformation::pixelY(double y) const
 {
-    return static_cast<int>(offsetY + scaleY * y);
+    return toPixel(offsetY + scaleY * y);
 }
 
 double Transformation::valueX(int px) const
@@ -130,6 +139,18 @@ Transformation screenFactors(const PanelRect& panel, const stMargin& margin, con
     t.scaleY = spanY > 1e-306 ? (margin.top - (panel.height - margin.bottom)) / spanY : 0.0;
     t.offsetY = panel.top + margin.top - t.scaleY * axisY.max;
     return t;
+}
+
+int yTitleLeft(int labelsLeft, int titleHeight)
+{
+    return static_cast<int>(labelsLeft - 1.5 * titleHeight);
+}
+
+int fittedLeftMargin(int margin, int widestLabel, int titleHeight, int panelWidth)
+{
+    const int titleWidth = (3 * titleHeight + 1) / 2;  // 1.5 title heights, rounded up
+    const int needed = titleWidth + widestLabel + kLabelGap;
+    return std::max(margin, std::min(needed, panelWidth / 2));
 }
 
 std::vector<double> tickValues(const TAxis& axis)

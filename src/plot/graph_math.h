@@ -68,8 +68,15 @@ stMinMax findMinMax(std::span<const stMinMax> seriesRanges);
 // range as limits.
 void axisLimits(TAxis& axis, int lengthPixels, stMinMax& dataRange);
 
-// pixel = offset + scale × value, truncated toward zero. axisY.max maps to
-// the top margin line, axisY.min to the bottom one.
+// Pixel coordinates are held within ±kPixelLimit, far beyond every canvas:
+// a value the scale throws out of any integer's range (a 2θ of 1e308, an
+// axis left without limits by infinite data) lands off the canvas instead.
+inline constexpr int kPixelLimit = 1 << 24;
+
+// pixel = offset + scale × value, truncated toward zero and held within
+// ±kPixelLimit (a pixel that is no number lies off the canvas at
+// −kPixelLimit). axisY.max maps to the top margin line, axisY.min to the
+// bottom one.
 struct Transformation {
     double scaleX = 1;
     double offsetX = 0;
@@ -84,6 +91,19 @@ struct Transformation {
 };
 
 Transformation screenFactors(const PanelRect& panel, const stMargin& margin, const TAxis& axisX, const TAxis& axisY);
+
+// Pixels between a tick label and its axis line.
+inline constexpr int kLabelGap = 5;
+
+// Where the rotated y title starts: 1.5 title heights left of the leftmost
+// y tick label.
+int yTitleLeft(int labelsLeft, int titleHeight);
+
+// The left margin that keeps the y tick labels (the widest widestLabel
+// pixels) and the rotated y title (titleHeight pixels high, 0 without a
+// title) inside a panel panelWidth pixels wide: the panel's own margin as the
+// least, widened as far as half the panel when the labels need it.
+int fittedLeftMargin(int margin, int widestLabel, int titleHeight, int panelWidth);
 
 // Tick values from axis.min while v ≤ axis.max + step/2, each one step on
 // from the last; none when the step is 0 or so small that the axis would

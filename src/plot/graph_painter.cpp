@@ -15,7 +15,6 @@ constexpr TColor axisColor = clBlack;
 constexpr double tinyValue = 2.2250738585072014e-308;
 constexpr int tickInside = 2;
 constexpr int tickOutside = 5;
-constexpr int labelGap = 5;
 constexpr int rodLength = 10;
 constexpr int legendSampleLength = 10;
 
@@ -211,7 +210,11 @@ void line(Canvas& canvas, int x1, int y1, int x2, int y2)
 
 class AxesPainter {
 public:
-    AxesPainter(Canvas& canvas, TSubGraph& panel) : canvas_(canvas), panel_(panel), t_(panel.transformation) {}
+    // margin: the panel's, as widened for its labels.
+    AxesPainter(Canvas& canvas, TSubGraph& panel, const stMargin& margin)
+        : canvas_(canvas), panel_(panel), margin_(margin), t_(panel.transformation)
+    {
+    }
 
     AxesFrame paint()
     {
@@ -220,8 +223,8 @@ public:
         th_ = canvas_.textHeight("0");
         thO_ = canvas_.textHeight("O");
         const PanelRect& r = panel_.rect;
-        frame_.xLeft = r.left + panel_.margin.left;
-        frame_.yBottom = r.top + r.height - panel_.margin.bottom;
+        frame_.xLeft = r.left + margin_.left;
+        frame_.yBottom = r.top + r.height - margin_.bottom;
         xTicks_ = tickValues(panel_.axisX);
         yTicks_ = tickValues(panel_.axisY);
         paintXAxis();
@@ -243,7 +246,7 @@ private:
             const std::string label = tickLabel(v, axis.step, Graph2D::floatFormat());
             canvas_.textOut(px - canvas_.textWidth(label) / 2, labelTop(), label);
         }
-        frame_.xRight = panel_.rect.left + panel_.rect.width - panel_.margin.right;
+        frame_.xRight = panel_.rect.left + panel_.rect.width - margin_.right;
         if (!xTicks_.empty())
             frame_.xRight = std::max(frame_.xRight, t_.pixelX(xTicks_.back()));
         line(canvas_, frame_.xLeft, yB, frame_.xRight, yB);
@@ -258,11 +261,11 @@ private:
             const int py = t_.pixelY(v);
             line(canvas_, xL + tickInside, py, xL - tickOutside, py);
             const std::string label = tickLabel(v, axis.step, Graph2D::floatFormat());
-            const int left = xL - canvas_.textWidth(label) - labelGap;
+            const int left = xL - canvas_.textWidth(label) - kLabelGap;
             canvas_.textOut(left, py - th_ / 2, label);
             labelsLeft_ = std::min(labelsLeft_, left);
         }
-        frame_.yTop = panel_.rect.top + panel_.margin.top;
+        frame_.yTop = panel_.rect.top + margin_.top;
         if (!yTicks_.empty())
             frame_.yTop = std::min(frame_.yTop, t_.pixelY(yTicks_.back()));
         line(canvas_, xL, frame_.yBottom, xL, frame_.yTop);
@@ -289,14 +292,14 @@ private:
         canvas_.textOut(xMiddle - canvas_.textWidth(x.title) / 2, labelTop() + thO_, x.title);
         const TAxis& y = panel_.axisY;
         const int yMiddle = t_.pixelY((y.min + y.max) / 2);
-        canvas_.textOutRotated(static_cast<int>(labelsLeft_ - 1.5 * thO_), yMiddle + canvas_.textWidth(y.title) / 2,
-                               y.title);
+        canvas_.textOutRotated(yTitleLeft(labelsLeft_, thO_), yMiddle + canvas_.textWidth(y.title) / 2, y.title);
     }
 
-    int labelTop() const { return frame_.yBottom + th_ / 2 + labelGap; }
+    int labelTop() const { return frame_.yBottom + th_ / 2 + kLabelGap; }
 
     Canvas& canvas_;
     TSubGraph& panel_;
+    const stMargin margin_;
     const Transformation& t_;
     AxesFrame frame_;
     std::vector<double> xTicks_;
@@ -306,12 +309,29 @@ private:
     int labelsLeft_ = 0;
 };
 
-// Limits follow the data unless fixed; the transformation follows the limits.
-void scaleAxes(TSubGraph& panel)
+// The panel's margins, the left one widened where the y tick labels and the
+// y title need more room.
+stMargin fittedMargins(const TSubGraph& panel, Canvas& canvas)
+{
+    canvas.setFont(axisFont());
+    int widest = 0;
+    for (const double v : tickValues(panel.axisY))
+        widest = std::max(widest, canvas.textWidth(tickLabel(v, panel.axisY.step, Graph2D::floatFormat())));
+    const int titleHeight = panel.axisY.title.empty() ? 0 : canvas.textHeight("O");
+    stMargin margin = panel.margin;
+    margin.left = fittedLeftMargin(margin.left, widest, titleHeight, panel.rect.width);
+    return margin;
+}
+
+// Limits follow the data unless fixed; the margins follow the y labels and
+// the transformation both. Returns the margins painted.
+stMargin scaleAxes(TSubGraph& panel, Canvas& canvas)
 {
     axisLimits(panel.axisX, panel.rect.width, panel.dataX);
     axisLimits(panel.axisY, panel.rect.height, panel.dataY);
-    panel.transformation = screenFactors(panel.rect, panel.margin, panel.axisX, panel.axisY);
+    const stMargin margin = fittedMargins(panel, canvas);
+    panel.transformation = screenFactors(panel.rect, margin, panel.axisX, panel.axisY);
+    return margin;
 }
 
 void paintTitle(Canvas& canvas, const TSubGraph& panel)
@@ -379,7 +399,7 @@ void paintHints(Canvas& canvas, const TSubGraph& panel)
             continue;
         canvas.setFontColor(d.color);
         canvas.setBrush(d.color ^ clWhite);
-        canvas.textOut(t.pixelX(d.xRange.max) + labelGap, t.pixelY(d.y.back()), d.hint);
+        canvas.textOut(t.pixelX(d.xRange.max) + kLabelGap, t.pixelY(d.y.back()), d.hint);
     }
     canvas.setFontColor(clBlack);
     canvas.setBrush(clWhite);
@@ -402,9 +422,9 @@ void paintDiagrams(Graph2D& graph, Canvas& canvas, const TSubGraph& panel, const
 
 void paintPanel(Graph2D& graph, Canvas& canvas, TSubGraph& panel)
 {
-    scaleAxes(panel);
+    const stMargin margin = scaleAxes(panel, canvas);
     graph.currentTransformation = panel.transformation;
-    const AxesFrame axes = AxesPainter(canvas, panel).paint();
+    const AxesFrame axes = AxesPainter(canvas, panel, margin).paint();
     paintDiagrams(graph, canvas, panel, axes);
     if (panel.title != "0")
         paintTitle(canvas, panel);

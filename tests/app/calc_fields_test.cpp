@@ -76,3 +76,25 @@ TEST(CalcFields, HistogramAndGrFields)
     EXPECT_EQ(gr->step, 0.02);
     EXPECT_FALSE(gr->lorch);
 }
+
+// Before any pattern the descriptions show the radiation of the panel; once
+// there is one, the parameters it was made with, whatever the panel says now.
+TEST(CalcFields, DescribedDiffractionParameters)
+{
+    PatternFields f = agPattern();
+    f.anode = "Mo";
+    f.lambda = "0.7136";
+    StDiffPattern pattern;
+    const StDiffPrm panel = describedDiffPrm(pattern, f);
+    EXPECT_EQ(panel.anode, "Mo");
+    EXPECT_EQ(panel.lambda, 0.7136);
+    f.lambda = "0.71x";
+    EXPECT_EQ(describedDiffPrm(pattern, f).lambda, 0) << "a wavelength being typed";
+
+    RecordingHost host;
+    ASSERT_TRUE(pattern.allocMem(2, host));
+    pattern.prm = {1.5444, "Cu", 5, 150, 0.05, false, false, ""};
+    const StDiffPrm made = describedDiffPrm(pattern, f);
+    EXPECT_EQ(made.anode, "Cu");
+    EXPECT_EQ(made.lambda, 1.5444);
+}

@@ -122,10 +122,12 @@ TEST(ResultDiagrams, ZincSulfidePdhOpensThreeCascadedCombWindows)
         EXPECT_EQ(w.tickFormat->precision, 5);
         EXPECT_EQ(w.tickFormat->digits, 5);
     }
-    EXPECT_EQ(d.windows[0].logText, "\r\n** Ideal grain parameters\r\nshape: 0\r\nradius: 10\r\n"
-                                    "latt. parameter: 5.41\r\natoms: Zn, S\r\n"
-                                    "** PDH calculation parameters:\r\natoms: 100\r\nbin width: 1\r\n"
-                                    "monoatomic: 0\r\nbin mode: 0\r\n");
+    EXPECT_EQ(d.windows[0].logText,
+              "\r\n** Ideal grain parameters\r\nshape: 0\r\nradius: 10\r\n"
+              "latt. parameter: 5.41\r\natoms: Zn, S\r\n"
+              "** hcp stack sequence is empty\r\n** List of shells is empty\r\n** Thermal vibration model is off\r\n"
+              "** PDH calculation parameters:\r\natoms: 100\r\nbin width: 1\r\n"
+              "monoatomic: 0\r\nbin mode: 0\r\n");
 }
 
 // The three files of a histogram saved separately name one atom each: "Zn",
@@ -212,9 +214,12 @@ TEST(ResultDiagrams, PatternLogAndTdsWindowBeforeThePatternListedAfterTheCounter
     for (const ResultDiagram* w : {&tds, &pattern}) {
         EXPECT_EQ(w->axisYTitle, "S(θ)");
         EXPECT_EQ(w->margin.left, 90);
-        EXPECT_EQ(w->logText, "\r\n** Ideal grain parameters\r\nshape: 0\r\nradius: 15\r\n"
-                              "latt. parameter: 3.615\r\natom: Cu\r\n"
-                              "** Diffraction calculations parameters:\r\nXRay anode: Cu\r\nlambda: 1.5444");
+        EXPECT_EQ(
+            w->logText,
+            "\r\n** Ideal grain parameters\r\nshape: 0\r\nradius: 15\r\n"
+            "latt. parameter: 3.615\r\natom: Cu\r\n"
+            "** hcp stack sequence is empty\r\n** List of shells is empty\r\n** Thermal vibration model is off\r\n"
+            "** Diffraction calculations parameters:\r\nXRay anode: Cu\r\nlambda: 1.5444");
     }
 
     p.prm.fileName = "/data/cu.diff";
@@ -296,9 +301,12 @@ TEST(ResultDiagrams, GrDiagramNamesSecondElementFirstAndDescribesTheWindow)
     EXPECT_FALSE(w.tickFormat);
     EXPECT_FALSE(w.offset);
     EXPECT_EQ(w.series.y, (std::vector<double>{0, 2}));
-    EXPECT_EQ(w.logText, "\r\n** Ideal grain parameters\r\nshape: 0\r\nradius: 10\r\nlatt. parameter: 5.41\r\n"
-                         "atoms: Zn, S\r\n** Diffraction calculations parameters:\r\nXRay anode: Ag\r\nlambda: 0.561"
-                         "\r\n\r\n** G(r) calculations parameters:\r\nWindowing function:  Lorch\r\n");
+    EXPECT_EQ(w.logText,
+              "\r\n** Ideal grain parameters\r\nshape: 0\r\nradius: 10\r\nlatt. parameter: 5.41\r\n"
+              "atoms: Zn, S\r\n"
+              "** hcp stack sequence is empty\r\n** List of shells is empty\r\n** Thermal vibration model is off\r\n"
+              "** Diffraction calculations parameters:\r\nXRay anode: Ag\r\nlambda: 0.561"
+              "\r\n\r\n** G(r) calculations parameters:\r\nWindowing function:  Lorch\r\n");
 
     const ResultDiagrams loaded = grDiagram(grResult("cu.gr", false), kAgPrm, copper(), 0);
     EXPECT_TRUE(loaded.windows[0].logText.ends_with(
@@ -329,6 +337,29 @@ TEST(ResultDiagrams, CounterRunsThroughPdhGrAndDelta)
     EXPECT_EQ(w.caption, "diagram: 7");
     EXPECT_TRUE(w.logText.starts_with("** Ideal grain parameters\r\n"));
     EXPECT_TRUE(w.logText.ends_with("bin mode: 0"));
+}
+
+// A modified hcp model's descriptions carry its stacking, its shells and its
+// vibrations after the grain parameters, before the result's own record.
+TEST(ResultDiagrams, DescriptionsCarryTheModelsRecords)
+{
+    GrainModel model;
+    model.grainPrm.atomName1 = "Mg";
+    model.hcpPrm.sequence = "AB";
+    model.hcpPrm.valid = true;
+    model.hcpPrm.a = 3.2;
+    model.hcpPrm.c = 2.6;
+    model.shells = {{.name = "Core", .r = 12, .eps = 1}};
+    model.vibPrm.on = true;
+    const ModelDescription description = describeModel(model);
+    const std::string expected = "** Ideal grain parameters\r\nshape: 0\r\nradius: 0\r\nlatt. parameter: 0\r\n"
+                                 "atom: Mg\r\n" +
+                                 hcpPrmText(model.hcpPrm) +
+                                 "\r\n** List of shells: \r\n Core \tr=12.000, eps=1.000%\r\n" +
+                                 vibPrmText(model.vibPrm) + "\r\n** PDH calculation parameters:";
+    EXPECT_TRUE(deltaDiagram(histogramResult(1, 0), description, 0).windows[0].logText.starts_with(expected));
+    EXPECT_TRUE(
+        histogramDiagrams(histogramResult(1, 0), description, 0).windows[0].logText.starts_with("\r\n" + expected));
 }
 
 TEST(ResultDiagrams, EmptyResultsAreRefused)

@@ -57,3 +57,16 @@ TEST(BuildRules, Interlocks)
     EXPECT_TRUE(g.isLatticeEnabled(LatticeChoice::Bcc));
     EXPECT_FALSE(g.isLatticeEnabled(LatticeChoice::None));
 }
+
+// Whichever cubic lattice follows hcp gives back the cube that hcp took away.
+TEST(BuildRules, EveryCubicLatticeAfterHcpOffersTheCube)
+{
+    for (const LatticeChoice cubic :
+         {LatticeChoice::Sc, LatticeChoice::Bcc, LatticeChoice::Fcc, LatticeChoice::ZincBlende}) {
+        StructureGroup g;
+        g.selectLattice(LatticeChoice::Hcp);
+        g.selectShape(kShapeSphere);
+        g.selectLattice(cubic);
+        EXPECT_EQ(g.shapeEnabled, (std::array<bool, 3>{true, false, true})) << static_cast<int>(cubic);
+    }
+}

@@ -85,6 +85,8 @@ TEST(ShellsTable, DefaultLayoutDividesTheRadiusEvenly)
     EXPECT_EQ(one[0].name, "Core");
     EXPECT_EQ(one[0].x, "14.46");
     EXPECT_EQ(defaultShellTable(3, grain(14.46, 3.615))[2].x, "14.46");
+    // The lattice parameter of an hcp build (a·√2) shows its 7 digits.
+    EXPECT_EQ(defaultShellTable(1, grain(10, 2.5527 * std::sqrt(2.0)))[0].lattMod, "3.610063");
 }
 
 TEST(ShellsTable, ButtonsChangeTheCountOfSections)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "plot/graph_math.h"
@@ -113,6 +115,49 @@ TEST(ScreenFactors, FlatYAxisHasNoScale)
     const Transformation t = screenFactors(panel, stMargin{}, TAxis{}, TAxis{.min = 2, .max = 2});
     EXPECT_DOUBLE_EQ(t.scaleY, 0);
     EXPECT_EQ(t.pixelY(123), 80);
+}
+
+TEST(ScreenFactors, PixelsOutOfAnyCanvasAreHeldAtTheLimit)
+{
+    const PanelRect panel{.left = 10, .top = 20, .width = 500, .height = 400};
+    const Transformation t = screenFactors(panel, stMargin{}, TAxis{.min = 0, .max = 8}, TAxis{.min = -1, .max = 1});
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int x, y;
+    } cases[] = {
+        {1e308, kPixelLimit, -kPixelLimit},
+        {-1e308, -kPixelLimit, kPixelLimit},
+        {inf, kPixelLimit, -kPixelLimit},
+        {-inf, -kPixelLimit, kPixelLimit},
+        {std::nan(""), -kPixelLimit, -kPixelLimit},
+        {1e6, kPixelLimit, -kPixelLimit},  // 5·10⁷ pixels right of the panel
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.pixelX(c.value), c.x) << c.value;
+        EXPECT_EQ(t.pixelY(c.value), c.y) << c.value;
+    }
+}
+
+TEST(FittedLeftMargin, KeepsTheMarginAsTheLeastAndWidensItToHoldLabelsAndTitle)
+{
+    const struct {
+        int margin, widestLabel, titleHeight, panelWidth, fitted;
+    } cases[] = {
+        {90, 30, 12, 800, 90},    // room enough: the margin stays
+        {60, 80, 12, 800, 103},   // 18 + 80 + 5
+        {60, 80, 13, 800, 105},   // 1.5 × 13 = 19.5 rounds up to 20
+        {60, 80, 0, 800, 85},     // no title: the labels alone
+        {60, 500, 12, 800, 400},  // never past half the panel
+        {60, 500, 12, 100, 60},   // nor below the margin itself
+    };
+    for (const auto& c : cases) {
+        const int fitted = fittedLeftMargin(c.margin, c.widestLabel, c.titleHeight, c.panelWidth);
+        EXPECT_EQ(fitted, c.fitted) << c.margin << " " << c.widestLabel << " " << c.titleHeight;
+        if (fitted > c.margin && fitted < c.panelWidth / 2) {  // widened: the title starts at the edge
+            EXPECT_EQ(yTitleLeft(fitted - c.widestLabel - kLabelGap, c.titleHeight), 0);
+        }
+    }
 }
 
 TEST(TickValues, StepFromTheMinimumPastRoundingAndNoneWithoutStep)

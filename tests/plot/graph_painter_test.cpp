@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -82,6 +83,41 @@ TEST(PaintGraph, AxesTicksLabelsAndTitlesSitWhereTheScaleSays)
     EXPECT_EQ(yTitle->x, 18);   // leftmost label 33, less 1.5 text heights
     EXPECT_EQ(yTitle->y, 212);  // middle of the axis plus half the title
     EXPECT_EQ(linesIn(c, red), (std::vector<std::tuple<int, int, int, int>>{{50, 350, 323, 50}}));
+}
+
+// A 2θ of 1e308 degrees is infinite in radians: the x axis gets no limits
+// and every x pixel lands off the canvas, none out of the integers' range.
+TEST(PaintGraph, InfiniteDataDrawsOffTheCanvas)
+{
+    Graph2D g = oneSeries({5, std::numeric_limits<double>::infinity()}, {0, 1});
+    RecordingCanvas c;
+    paintGraph(g, c);
+    const auto offCanvas = [](int v) { return std::abs(v) <= 2 * kPixelLimit; };
+    ASSERT_FALSE(c.lines.empty());
+    for (const RecordedLine& l : c.lines)
+        EXPECT_TRUE(offCanvas(l.x1) && offCanvas(l.y1) && offCanvas(l.x2) && offCanvas(l.y2))
+            << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2;
+    for (const test::RecordedText& t : c.texts)
+        EXPECT_TRUE(offCanvas(t.x) && offCanvas(t.y)) << t.text << " at " << t.x << "," << t.y;
+}
+
+// Labels such as "1.2E0009" (48 pixels wide) and the y title (10 high) do
+// not fit the 50-pixel margin: the axis moves right until both stand inside
+// the control, 15 + 48 + 5 pixels from its edge.
+TEST(PaintGraph, WideYLabelsWidenTheLeftMargin)
+{
+    Graph2D g = oneSeries({0, 1}, {0, 1.2e9});
+    RecordingCanvas c;
+    paintGraph(g, c);
+    ASSERT_NE(c.findText("1.2E0009"), nullptr);
+    EXPECT_TRUE(drewLine(c, 68, 350, 68, 50)) << "y axis";
+    EXPECT_EQ(g.active().transformation.pixelX(0), 68);
+    EXPECT_EQ(g.active().margin.left, 50) << "the panel keeps its own margin";
+    for (const test::RecordedText& t : c.texts)
+        EXPECT_GE(t.x, 0) << t.text;
+    const auto yTitle = std::find_if(c.texts.begin(), c.texts.end(), [](const auto& t) { return t.rotated; });
+    ASSERT_NE(yTitle, c.texts.end());
+    EXPECT_EQ(yTitle->x, 0);
 }
 
 TEST(PaintGraph, ATickNextToZeroReadsZero)

@@ -246,7 +246,7 @@ void TFMain::BbuildClick()
     const bool built = status == BuildStatus::Built;
     allowed_ = {built, built, built};
     if (built)
-        showNumber(ui_.EgrStop, defaultNumText(wb_.model.grainPrm.maxDist));
+        showNumber(ui_.EgrStop, float2str(wb_.model.grainPrm.maxDist));
     updateCalcButtons();
 }
 
@@ -278,7 +278,7 @@ void TFMain::EradiusChange()
     const auto radius = parseNumber(text(ui_.Eradius));
     if (!radius)
         return;
-    showNumber(ui_.EgrStop, defaultNumText(2 * *radius));
+    showNumber(ui_.EgrStop, float2str(2 * *radius));
     if (const auto a = parseNumber(text(ui_.Elp)); a && *a > 0)
         ui_.CBoxN->setEditText(qtext(sizeInLatticeUnits(*radius, *a)));
 }
@@ -552,7 +552,8 @@ void TFMain::MemoContextMenu(const QPoint& pos)
 
 void TFMain::MIshowParametersClick()
 {
-    for (const std::string& line : currentParametersLines(wb_.model.grainPrm, wb_.pdh, diffPrm_))
+    const StDiffPrm diff = describedDiffPrm(wb_.pattern, patternFields());
+    for (const std::string& line : currentParametersLines(wb_.model, wb_.pdh, wb_.delta, diff))
         appendLog(line);
 }
 

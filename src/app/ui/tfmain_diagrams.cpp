@@ -66,7 +66,8 @@ void TFMain::BdiffgraphClick()
 
 void TFMain::BgrgraphClick()
 {
-    openResultDiagrams(grDiagram(wb_.gr, diffPrm_, describeModel(wb_.model), diagramCounter));
+    openResultDiagrams(
+        grDiagram(wb_.gr, describedDiffPrm(wb_.pattern, patternFields()), describeModel(wb_.model), diagramCounter));
 }
 
 void TFMain::openResultDiagrams(const ResultDiagrams& diagrams)

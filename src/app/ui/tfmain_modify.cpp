@@ -29,7 +29,7 @@ void TFMain::BmodifyClick()
         return;
     if (!wb_.modify(*dialog.applied(), uiHost_))
         return;
-    ui_.EgrStop->setText(qtext(defaultNumText(wb_.model.grainPrm.maxDist)));
+    ui_.EgrStop->setText(qtext(float2str(wb_.model.grainPrm.maxDist)));
     ui_.EgrStop->setCursorPosition(0);
     updateCalcButtons();
 }

@@ -404,9 +404,11 @@ void TFmodpos::TBoscClick()
     convert();
 }
 
+// The plot is a window of the dialog's own: a modal dialog lets its child
+// windows take input and keeps them in front of it; they close with it.
 void TFmodpos::BepsClick()
 {
-    auto* diagram = new TFdiagram(parentWidget());
+    auto* diagram = new TFdiagram(this);
     TGraph2D& graph = *diagram->graph;
     for (const EpsCurveBar& bar : epsCurve(shells_)) {
         graph.insertData(std::vector<double>{bar.start, bar.end}, std::vector<double>{bar.height, bar.height});

@@ -1,8 +1,9 @@
 #pragma once
-// The calculation frame of the main window: what a calculation reports, from
-// the window's thread or from a worker, reaches the window on its own thread
-// through a blocking call, so the calculation goes on only once the window
-// has shown it (an error box holds it until the user closes the box).
+// The calculation frame of a window (the main window, a diagram window):
+// what a calculation reports, from the window's thread or from a worker,
+// reaches the window on its own thread through a blocking call, so the
+// calculation goes on only once the window has shown it (an error box holds
+// it until the user closes the box).
 #include <QObject>
 
 #include <functional>

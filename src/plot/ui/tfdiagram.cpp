@@ -237,8 +237,11 @@ void TFdiagram::buildMenu()
     MIshowPanel_ = addMenuCheck("MIshowPanel", "Show panel", Qt::CTRL | Qt::Key_P, &TFdiagram::showPanel);
     addMenuAction("MIshowParent", "Show parent window", Qt::CTRL | Qt::Key_A, &TFdiagram::showParentWindow);
     PMenu->addSeparator();
-    MIshowLegend_ = addMenuCheck("MIshowLegend", "Show legend", Qt::CTRL | Qt::Key_L, &TFdiagram::showLegend);
-    MIshowGrid_ = addMenuCheck("MIshowGrid", "Show grid", Qt::CTRL | Qt::Key_G, &TFdiagram::showGrid);
+    MIshowLegend_ = addMenuAction("MIshowLegend", "Show legend", Qt::CTRL | Qt::Key_L, &TFdiagram::toggleLegend);
+    MIshowGrid_ = addMenuAction("MIshowGrid", "Show grid", Qt::CTRL | Qt::Key_G, &TFdiagram::toggleGrid);
+    for (QAction* check : {MIshowLegend_, MIshowGrid_})
+        check->setCheckable(true);
+    connect(PMenu, &QMenu::aboutToShow, this, &TFdiagram::showPanelSwitches);
     addMenuAction("MIgraphTitle", "Graph title", Qt::CTRL | Qt::Key_T, &TFdiagram::graphTitle);
     addMenuAction("MIdiagramProperties", "Diagram properties", Qt::CTRL | Qt::Key_D, &TFdiagram::diagramProperties);
     addMenuAction("MIpublication", "Publication", {}, &TFdiagram::publication);
@@ -405,6 +408,7 @@ void TFdiagram::closeEvent(QCloseEvent* event)
 void TFdiagram::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    showPanelSwitches();
     if (!showItem || showItem == watchedItem_)
         return;
     watchedItem_ = showItem;
@@ -433,18 +437,30 @@ void TFdiagram::showParentWindow()
     }
 }
 
-void TFdiagram::showLegend(bool on)
+// The legend and the grid are the active panel's own switches, which the
+// window's creator may have set either way: the keys turn them over and the
+// menu's checks follow them.
+void TFdiagram::toggleLegend()
 {
     if (graph->hasActive())
-        graph->active().legendOn = on;
+        graph->active().legendOn = !graph->active().legendOn;
+    showPanelSwitches();
     repaintGraph();
 }
 
-void TFdiagram::showGrid(bool on)
+void TFdiagram::toggleGrid()
 {
     if (graph->hasActive())
-        graph->active().gridOn = on;
+        graph->active().gridOn = !graph->active().gridOn;
+    showPanelSwitches();
     repaintGraph();
+}
+
+void TFdiagram::showPanelSwitches()
+{
+    const bool panel = graph->hasActive();
+    MIshowLegend_->setChecked(panel && graph->active().legendOn);
+    MIshowGrid_->setChecked(panel && graph->active().gridOn);
 }
 
 void TFdiagram::graphTitle()

@@ -121,8 +121,9 @@ private:
     void showMemo(bool on);
     void showPanel(bool on);
     void showParentWindow();
-    void showLegend(bool on);
-    void showGrid(bool on);
+    void toggleLegend();
+    void toggleGrid();
+    void showPanelSwitches();
     void graphTitle();
     void diagramProperties();
     void publication();

@@ -1,6 +1,7 @@
 // The main window's result diagrams and its "Windows" menu, on the offscreen
 // platform: the windows a run opens by itself, the diagram counter through the
 // commands, closing and dispersing the windows, and the "Tools" dialog.
+#include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QMenu>
@@ -144,6 +145,20 @@ private slots:
         QVERIFY(boxes.texts[0].contains("wide"));
         QCOMPARE(diagramWindows(w).size(), std::size_t(4));
         QCOMPARE(w.diagramCounter, std::uint64_t(9));
+    }
+
+    // Before any pattern run the parameters show the panel's radiation; they
+    // list the model's hcp, shell and vibration records and δ(r).
+    void currentParametersShowTheModelAndThePanelsRadiation()
+    {
+        TFMain& w = *window;
+        choose(child<QComboBox>(w, "CBoxAnode"), "Mo");
+        child<QAction>(w, "MIshowParameters")->trigger();
+        const QStringList lines = logLines(w);
+        for (const char* line : {"** hcp stack sequence is empty", "** List of shells is empty",
+                                 "** Thermal vibration model is off", "XRay anode: Mo", "lambda: 0.7136"})
+            QVERIFY2(lines.contains(line), line);
+        QCOMPARE(lines.count("** PDH calculation parameters:"), 2);
     }
 
     void closeAllClosesTheLastMadeFirst()

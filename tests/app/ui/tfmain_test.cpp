@@ -10,6 +10,7 @@
 
 #include "app/log_texts.h"
 #include "app/ui/tfmain.h"
+#include "common/number_text.h"
 #include "common/program_folder.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answers.h"
@@ -120,6 +121,18 @@ private slots:
         QCOMPARE(field(w, "EgrStop")->text(), QString("18"));
         QVERIFY(!button(w, "Bpdh")->isEnabled());
         QVERIFY(button(w, "Bdiff")->isEnabled());
+    }
+
+    // A size or a build writes the G(r) stop back with 7 significant digits.
+    void numbersWrittenBackHoldSevenDigits()
+    {
+        TFMain& w = *window;
+        buildCopperSphere(w, "15");
+        const double maxDist = w.workbench().model.grainPrm.maxDist;
+        QVERIFY(grainex::float2str(maxDist) != grainex::defaultNumText(maxDist));
+        QCOMPARE(field(w, "EgrStop")->text().toStdString(), grainex::float2str(maxDist));
+        retype(field(w, "Eradius"), "9.87654321");
+        QCOMPARE(field(w, "EgrStop")->text(), QString("19.75309"));
     }
 
     void anodeAndWavelengthInStep()

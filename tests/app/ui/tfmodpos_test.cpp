@@ -3,6 +3,8 @@
 // "Modify" with OK and Cancel.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "common/number_text.h"
 #include "common/program_folder.h"
 #include "model/modify.h"
+#include "plot/ui/tfdiagram.h"
 #include "support/controls.h"
 #include "support/grains.h"
 #include "support/modal_answers.h"
@@ -27,6 +30,7 @@ using grainex::testing::control;
 using grainex::testing::ModalAnswers;
 using grainex::testing::qpath;
 using grainex::testing::typeFileName;
+using grainex::ui::TFdiagram;
 using grainex::ui::TFMain;
 using grainex::ui::TFmodpos;
 using grainex::ui::TFoscshell;
@@ -142,6 +146,34 @@ TEST_F(TFmodposTest, ModifyEnablesOkAndKeepsTheProfileItApplied)
     EXPECT_TRUE(d->Memo->toPlainText().contains(" ** parameters after modification"));
     typeCell(d->StrGrid, 0, 4, "5");  // typed after Modify: not applied
     EXPECT_EQ(d->applied()->sections.at(0).eps, "1");
+}
+
+// Opened while the dialog runs modally, the ε(x) plot is a window the dialog
+// lets through, in front of it: the plot follows the mouse, and closing the
+// dialog takes it along.
+TEST_F(TFmodposTest, EpsPlotTakesTheMouseWhileTheDialogIsModal)
+{
+    QWidget mainWindow;
+    auto dialog = std::make_unique<TFmodpos>(&mainWindow, model, config(), folder_.string());
+    QPointer<TFdiagram> plot;
+    QString cursorText;
+    answerModal("TFmodpos", [&](QDialog& d) {
+        static_cast<TFmodpos&>(d).Beps->click();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<TFdiagram*>(window); shown && shown->isVisible())
+                plot = shown;
+        if (plot && QTest::qWaitForWindowExposed(plot)) {
+            EXPECT_EQ(plot->windowHandle()->transientParent(), d.windowHandle()) << "in front of the dialog";
+            QTest::mouseMove(plot->windowHandle(), plot->graph->mapTo(plot, plot->graph->rect().center()));
+            cursorText = plot->findChild<QLabel*>("StatusPanel")->text();
+        }
+        d.reject();
+    });
+    dialog->exec();
+    ASSERT_TRUE(plot) << "no ε(x) plot opened";
+    EXPECT_TRUE(cursorText.startsWith("X=")) << cursorText.toStdString();
+    dialog.reset();
+    EXPECT_FALSE(plot);
 }
 
 // The same seed gives the same model; an empty field draws a seed, which is
@@ -440,7 +472,7 @@ TEST_F(TFMainModifyTest, CancelKeepsTheModelAndOkCommitsIt)
     EXPECT_EQ(modified.shells[0].eps, 2);
     EXPECT_TRUE(logText(*w).contains(" ** parameters after modification"));
     EXPECT_TRUE(logText(*w).contains("** List of shells: "));
-    EXPECT_EQ(control<QLineEdit>(*w, "EgrStop")->text().toStdString(), defaultNumText(modified.grainPrm.maxDist));
+    EXPECT_EQ(control<QLineEdit>(*w, "EgrStop")->text().toStdString(), float2str(modified.grainPrm.maxDist));
 
     // Reopened, the dialog shows the committed profile.
     answerModal("TFmodpos", [](QDialog& d) {

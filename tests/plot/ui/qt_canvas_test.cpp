@@ -170,6 +170,8 @@ TEST(RenderGraph, AClippedLineEndsAtTheFrame)
 {
     Graph2D g = oneSeries({3, 5}, {1, 1}, dsLine, red);
     g.active().axisX = {2, 4, 1, "x", 1};
+    // y labels narrow enough for the 50-pixel margin to hold them and the y title.
+    g.active().axisY = {0, 1, 0.5, "y", 1};
     const QImage image = render(g);
     EXPECT_TRUE(isColor(image, 50, 120, clBlack));  // y axis
     for (int x = 200; x <= 350; ++x)

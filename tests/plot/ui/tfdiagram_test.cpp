@@ -227,6 +227,32 @@ template <typename T> void answerDialog(std::function<void(T&)> answer)
     });
 }
 
+// A result diagram comes with its grid on: the menu shows it checked, and the
+// first Ctrl+G (or click) takes it away; the legend follows its panel alike.
+TEST_F(DiagramWindow, GridAndLegendChecksFollowThePanel)
+{
+    TFdiagram* w = window();
+    addSeries(*w, {0, 1}, {0, 1}, "Cu");
+    w->graph->active().gridOn = true;
+    w->show();
+    auto* grid = w->findChild<QAction*>("MIshowGrid");
+    auto* legend = w->findChild<QAction*>("MIshowLegend");
+    emit w->PMenu->aboutToShow();
+    EXPECT_TRUE(grid->isChecked());
+    EXPECT_FALSE(legend->isChecked());
+
+    grid->trigger();
+    EXPECT_FALSE(w->graph->active().gridOn);
+    EXPECT_FALSE(grid->isChecked());
+    grid->trigger();
+    EXPECT_TRUE(w->graph->active().gridOn);
+
+    w->graph->active().legendOn = true;
+    legend->trigger();
+    EXPECT_FALSE(w->graph->active().legendOn);
+    EXPECT_FALSE(legend->isChecked());
+}
+
 TEST_F(DiagramWindow, AxisParametersFixTheAxisUntilReset)
 {
     TFdiagram* w = window();
