@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "support/thread_sanitizer.h"
+
 namespace {
 
 thread_local std::size_t counted = 0;
@@ -25,6 +27,9 @@ std::size_t allocationsCounted()
 
 }  // namespace grainex::testing
 
+// ThreadSanitizer's runtime brings its own operator new; the count stays 0
+// there and the test that needs it skips.
+#if !GRAINEX_THREAD_SANITIZER
 void* operator new(std::size_t size)
 {
     if (++counted == failing)
@@ -43,3 +48,4 @@ void operator delete(void* block, std::size_t) noexcept
 {
     std::free(block);
 }
+#endif

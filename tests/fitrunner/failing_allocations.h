@@ -1,7 +1,8 @@
 #pragma once
 // The test program's own operator new: it counts the allocations a thread
 // makes and throws std::bad_alloc for the one a test names, as an allocation
-// that finds no memory does.
+// that finds no memory does. Not under ThreadSanitizer, whose runtime has its
+// own operator new.
 #include <cstddef>
 
 namespace grainex::testing {

@@ -12,6 +12,7 @@
 #include "failing_allocations.h"
 #include "fitrunner/engine_run.h"
 #include "fitting/fit_config_read.h"
+#include "support/thread_sanitizer.h"
 
 namespace grainex {
 namespace {
@@ -73,6 +74,8 @@ TEST_F(SyntheticFitTest, EachOfGslsAllocationsThatIsRefusedEndsTheFitAsOutOfMemo
 // only; from GSL's callbacks it must not escape at all.
 TEST_F(SyntheticFitTest, MemoryThatRunsOutInTheModelsEvaluationEndsTheFitAsOutOfMemory)
 {
+    if (testing::kThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer's runtime replaces operator new itself";
     testing::failAllocation(0);
     ASSERT_EQ(fit(settings()).end, FitEnd::converged);
     const std::size_t allocations = testing::allocationsCounted();

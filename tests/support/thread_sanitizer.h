@@ -3,19 +3,20 @@
 // aborts in a child that Qt's QProcess starts with its clone() of a process
 // file descriptor, so tests in which QProcess starts a program skip there;
 // the same code runs in the other builds.
-namespace grainex::testing {
-
 #if defined(__SANITIZE_THREAD__)
-inline constexpr bool kThreadSanitizer = true;
+#define GRAINEX_THREAD_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-inline constexpr bool kThreadSanitizer = true;
-#else
-inline constexpr bool kThreadSanitizer = false;
+#define GRAINEX_THREAD_SANITIZER 1
 #endif
-#else
-inline constexpr bool kThreadSanitizer = false;
 #endif
+#ifndef GRAINEX_THREAD_SANITIZER
+#define GRAINEX_THREAD_SANITIZER 0
+#endif
+
+namespace grainex::testing {
+
+inline constexpr bool kThreadSanitizer = GRAINEX_THREAD_SANITIZER;
 
 inline constexpr const char* kNoQProcessUnderThreadSanitizer =
     "ThreadSanitizer's runtime cannot follow the clone() by which QProcess starts a program";
