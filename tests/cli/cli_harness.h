@@ -200,6 +200,38 @@ inline bool stillRunning(pid_t pid)
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
+// The processes the process started, as the kernel lists them.
+inline std::vector<pid_t> childrenOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; in >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// Kills a started process that the test leaves without waiting for it (after
+// a failed assertion), and its children first: a run held for a test never
+// outlives the test.
+class KilledIfLeft {
+public:
+    explicit KilledIfLeft(pid_t pid) : pid_(pid) {}
+    ~KilledIfLeft()
+    {
+        if (!stillRunning(pid_))
+            return;
+        for (pid_t child : childrenOf(pid_))
+            kill(child, SIGKILL);
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    KilledIfLeft(const KilledIfLeft&) = delete;
+    KilledIfLeft& operator=(const KilledIfLeft&) = delete;
+
+private:
+    pid_t pid_;
+};
+
 // Waits until the file holds the text, woken by the changes in its folder
 // rather than by the clock; false when the process ended first (its ending
 // closes the files it wrote, which wakes the wait too).

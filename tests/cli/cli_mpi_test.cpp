@@ -184,15 +184,6 @@ TEST_F(CliMpiTest, OneRankRunsAFit)
     EXPECT_EQ(fileText(starts), "started\n");
 }
 
-std::vector<pid_t> childrenOf(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    std::vector<pid_t> children;
-    for (pid_t child; in >> child;)
-        children.push_back(child);
-    return children;
-}
-
 // Who gets the signal: every rank, as srun and batch systems stop a job; one
 // rank alone, which must stop the others; or mpirun, as Ctrl-C does.
 enum class StopTarget { Ranks, OneRank, Mpirun };
@@ -229,6 +220,7 @@ TEST_F(CliMpiTest, AStoppedJobStopsEveryRankAndLeavesNoFile)
         // before the signal.
         const pid_t job = startHeldOnLastRank(3, "build --structure fcc --element Cu --radius 10 --pdh big.txt");
         ASSERT_GT(job, 0);
+        const KilledIfLeft guard(job);
         ASSERT_TRUE(waitForText(errPath(), grainex::cli::kHeldMarker, job)) << fileText(errPath());
         ASSERT_TRUE(waitForText(errPath(), "PDH CALCULATIONS", job)) << fileText(errPath());
         const std::vector<pid_t> ranks = childrenOf(job);

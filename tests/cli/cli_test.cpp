@@ -435,6 +435,7 @@ TEST_F(CliTest, StopSignalsEndTheRunWithoutOutput)
         const grainex::testing::ScopedEnv held(grainex::cli::kHoldVariable, hold.c_str());
         const pid_t pid = start(words("build --structure fcc --element Cu --radius 8 --pattern p.txt"));
         ASSERT_GT(pid, 0);
+        const KilledIfLeft guard(pid);
         ASSERT_TRUE(waitForText(errPath(), grainex::cli::kHeldMarker, pid)) << fileText(errPath());
         EXPECT_EQ(workListing().size(), 1u);
         for (std::size_t i = 0; i < c.signals.size(); ++i) {
