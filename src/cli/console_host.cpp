@@ -112,6 +112,14 @@ void ConsoleHost::beginRun()
         terminate();
 }
 
+void ConsoleHost::setProgress(std::int64_t n)
+{
+    CalcHost::setProgress(n);
+    // The signals count once the watcher has stopped the run: a held run
+    // never goes on unstopped.
+    hold_.reach(n, [this] { return terminated() ? stopSignalsCaught.load() : 0; });
+}
+
 void ConsoleHost::log(const std::string& line)
 {
     writeLine(line);
@@ -160,8 +168,10 @@ void ConsoleHost::watch()
     auto nextDraw = Clock::now();
     while (!wake_.wait_for(lock, kWatchTick, [this] { return closing_; })) {
         const int caught = stopSignalsCaught.load();
-        if (caught > 0)
+        if (caught > 0) {
             terminate();
+            hold_.wake();
+        }
         if (caught > 1)
             endAtOnce();
         const auto now = Clock::now();

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/signal_hold.h"
 #include "common/calc_host.h"
 
 namespace grainex::cli {
@@ -28,6 +29,8 @@ public:
     // A new run keeps the STOP of a stop signal caught before it: the signal
     // stops the whole command, not only the run it came in.
     void beginRun() override;
+    // A report may wait at a test's hold (cli/signal_hold.h).
+    void setProgress(std::int64_t n) override;
     void log(const std::string& line) override;
     void msgDlgErr(const std::string& text) override;
     void warningTone(int frequencyHz, int durationMs) override;
@@ -75,6 +78,7 @@ private:
     bool closing_ = false;
     std::optional<Clock::time_point> progressSince_;
     bool barShown_ = false;
+    SignalHold hold_;
     std::thread watcher_;
 };
 

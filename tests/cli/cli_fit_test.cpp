@@ -1,9 +1,7 @@
 // grainex-cli fit: the configuration it writes, a whole fit in the real
 // engine, and how each kind of end shows in the exit status.
-#include <chrono>
 #include <cmath>
 #include <csignal>
-#include <thread>
 
 #include "cli_harness.h"
 #include "support/thread_sanitizer.h"
@@ -200,9 +198,8 @@ TEST_F(CliFitEngineTest, InterruptCancelsTheFitAndEndsTheEngine)
     const fs::path pidFile = root_ / "engine.pid";
     const pid_t pid = start(words("fit --data exp.dat --peaks peaks.dat --fitrunner " +
                                   scriptedEngine("sleeper.sh", "echo $$ > " + pidFile.string() + "; exec sleep 60")));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (fileText(pidFile).empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The engine has started once its process id and line end are written.
+    ASSERT_TRUE(waitForText(pidFile, "\n", pid)) << fileText(errPath());
     const pid_t engine = std::stoi(fileText(pidFile));
     kill(pid, SIGINT);
     EXPECT_EQ(exitCodeOf(pid), 130);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -195,6 +197,68 @@ inline int exitCodeOf(pid_t pid)
     if (pid <= 0 || waitpid(pid, &status, 0) != pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether the process has not ended yet; it stays to be waited for.
+inline bool stillRunning(pid_t pid)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// The processes the process started, as the kernel lists them.
+inline std::vector<pid_t> childrenOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; in >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// Kills a started process that the test leaves without waiting for it (after
+// a failed assertion), and its children first: a run held for a test never
+// outlives the test.
+class KilledIfLeft {
+public:
+    explicit KilledIfLeft(pid_t pid) : pid_(pid) {}
+    ~KilledIfLeft()
+    {
+        if (!stillRunning(pid_))
+            return;
+        for (pid_t child : childrenOf(pid_))
+            kill(child, SIGKILL);
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    KilledIfLeft(const KilledIfLeft&) = delete;
+    KilledIfLeft& operator=(const KilledIfLeft&) = delete;
+
+private:
+    pid_t pid_;
+};
+
+// Waits until the file holds the text, woken by the changes in its folder
+// rather than by the clock; false when the process ended first (its ending
+// closes the files it wrote, which wakes the wait too).
+inline bool waitForText(const fs::path& file, const std::string& text, pid_t pid)
+{
+    const int changes = inotify_init1(IN_CLOEXEC);
+    if (changes < 0 || inotify_add_watch(changes, file.parent_path().c_str(),
+                                         IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+        ADD_FAILURE() << "cannot watch " << file.parent_path() << ": " << std::strerror(errno);
+        if (changes >= 0)
+            close(changes);
+        return false;
+    }
+    bool found = false;
+    while (!(found = contains(fileText(file), text)) && stillRunning(pid)) {
+        char events[4096];
+        if (read(changes, events, sizeof events) < 0 && errno != EINTR)
+            break;
+    }
+    close(changes);
+    return found;
 }
 
 // Each test runs the program in an empty folder "work"; its messages are kept

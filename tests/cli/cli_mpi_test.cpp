@@ -1,13 +1,12 @@
 // grainex-cli under mpirun, on this machine: the files of 1 to 4 ranks against
 // those of one process, a stopped job and jobs that end in an error.
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include "cli/cli_harness.h"
+#include "cli/signal_hold.h"
 
 namespace {
 
@@ -94,9 +93,18 @@ protected:
     {
         return run(onRanks(ranks, line), GRAINEX_MPIEXEC);
     }
-    pid_t startOnRanks(int ranks, const std::string& line) const
+    // A job whose last rank holds its calculation at the start of its run
+    // until a stop signal: mpirun starts that rank through env with the
+    // hold's variable, the others without it.
+    pid_t startHeldOnLastRank(int ranks, const std::string& line) const
     {
-        return start(onRanks(ranks, line), GRAINEX_MPIEXEC);
+        std::vector<std::string> args = onRanks(ranks - 1, line);
+        for (const std::string& word : {std::string(":"), std::string("-np"), std::string("1"), std::string("env"),
+                                        std::string(grainex::cli::kHoldVariable) + "=0", std::string(GRAINEX_CLI)})
+            args.push_back(word);
+        for (const std::string& word : words(line))
+            args.push_back(word);
+        return start(args, GRAINEX_MPIEXEC);
     }
 
     std::map<std::string, std::string> takeFiles(const std::vector<const char*>& names) const
@@ -176,15 +184,6 @@ TEST_F(CliMpiTest, OneRankRunsAFit)
     EXPECT_EQ(fileText(starts), "started\n");
 }
 
-std::vector<pid_t> childrenOf(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    std::vector<pid_t> children;
-    for (pid_t child; in >> child;)
-        children.push_back(child);
-    return children;
-}
-
 // Who gets the signal: every rank, as srun and batch systems stop a job; one
 // rank alone, which must stop the others; or mpirun, as Ctrl-C does.
 enum class StopTarget { Ranks, OneRank, Mpirun };
@@ -216,12 +215,14 @@ TEST_F(CliMpiTest, AStoppedJobStopsEveryRankAndLeavesNoFile)
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const pid_t job = startOnRanks(3, "build --structure fcc --element Cu --radius 80 --pdh big.txt");
+        // Rank 2 waits at the start of its histogram; ranks 0 and 1 wait for
+        // it where the ranks meet in the pair loops. No rank ends the loops
+        // before the signal.
+        const pid_t job = startHeldOnLastRank(3, "build --structure fcc --element Cu --radius 10 --pdh big.txt");
         ASSERT_GT(job, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!contains(fileText(errPath()), "PDH CALCULATIONS") && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(contains(fileText(errPath()), "PDH CALCULATIONS")) << fileText(errPath());
+        const KilledIfLeft guard(job);
+        ASSERT_TRUE(waitForText(errPath(), grainex::cli::kHeldMarker, job)) << fileText(errPath());
+        ASSERT_TRUE(waitForText(errPath(), "PDH CALCULATIONS", job)) << fileText(errPath());
         const std::vector<pid_t> ranks = childrenOf(job);
         ASSERT_EQ(ranks.size(), 3u);
         if (c.target == StopTarget::Ranks)

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -18,11 +17,12 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "cli/cli_harness.h"
+#include "cli/signal_hold.h"
+#include "support/scoped_env.h"
 
 using namespace clitest;
 
@@ -413,28 +413,9 @@ TEST_F(CliTest, MissingElementTableIsRefused)
     EXPECT_TRUE(workListing().empty());
 }
 
-// Waits until the process has taken the signals sent to it (none is pending
-// any more), so that a second signal arrives after the first: pending ones
-// would be delivered lowest number first.
-namespace {
-void waitUntilDelivered(pid_t pid)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        while (std::getline(status, line) && !line.starts_with("ShdPnd:")) {
-        }
-        if (line.find_first_not_of("0", line.find_first_not_of(" \t", 7)) == std::string::npos)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-}  // namespace
-
-// A stop signal during the histogram of a large grain: the run stops, says so,
-// ends with the signal's status and leaves no file, not even a temporary. A
-// second signal, for a run slow to stop, ends it at once, just as cleanly.
+// A stop signal during the histogram: the run stops, says so, ends with the
+// signal's status and leaves no file, not even a temporary. A second signal,
+// for a run slow to stop, ends it at once, just as cleanly.
 TEST_F(CliTest, StopSignalsEndTheRunWithoutOutput)
 {
     struct Case {
@@ -447,20 +428,24 @@ TEST_F(CliTest, StopSignalsEndTheRunWithoutOutput)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "first signal " << c.signals.front() << ", " << c.signals.size() << " signal(s)");
-        const pid_t pid = start(words("build --structure fcc --element Cu --radius 100 --pattern p.txt"));
+        // The run waits in the pair loop until it has seen every signal of
+        // the case: with two, it does not stop at the first. The pattern's
+        // temporary meanwhile waits beside its target.
+        const std::string hold = "1:" + std::to_string(c.signals.size());
+        const grainex::testing::ScopedEnv held(grainex::cli::kHoldVariable, hold.c_str());
+        const pid_t pid = start(words("build --structure fcc --element Cu --radius 8 --pattern p.txt"));
         ASSERT_GT(pid, 0);
-
-        // Signal a moment after the pair loop has begun (the log says so),
-        // while the pattern's temporary waits beside its target.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!contains(fileText(errPath()), "... PDH CALCULATIONS ...") &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const KilledIfLeft guard(pid);
+        ASSERT_TRUE(waitForText(errPath(), grainex::cli::kHeldMarker, pid)) << fileText(errPath());
         EXPECT_EQ(workListing().size(), 1u);
-        for (int signal : c.signals) {
-            kill(pid, signal);
-            waitUntilDelivered(pid);
+        for (std::size_t i = 0; i < c.signals.size(); ++i) {
+            kill(pid, c.signals[i]);
+            // The next signal once the program has taken this one: pending
+            // signals would be delivered lowest number first.
+            if (i + 1 < c.signals.size()) {
+                ASSERT_TRUE(waitForText(errPath(), grainex::cli::kStopSignalsSeenMarker + std::to_string(i + 1), pid))
+                    << fileText(errPath());
+            }
         }
 
         EXPECT_EQ(exitCodeOf(pid), c.exitCode) << "-1: ended by the signal itself";

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
 
 #include "common/number_text.h"
 #include "fitting/fit_config_read.h"
@@ -108,11 +112,29 @@ ConfigOptions noisyFitOptions()
     return options;
 }
 
+namespace {
+// The folders this process made, removed as it ends.
+struct MadeFolders {
+    std::vector<std::filesystem::path> paths;
+    ~MadeFolders()
+    {
+        std::error_code ignored;
+        for (const auto& path : paths)
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+}  // namespace
+
 std::filesystem::path freshFolder(const std::string& name)
 {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / ("fitrunner_" + name);
+    // The process id in the name: other runs of the suite on this machine
+    // use folders of their own.
+    static MadeFolders made;
+    const auto folder =
+        std::filesystem::path(::testing::TempDir()) / ("fitrunner_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    made.paths.push_back(folder);
     return folder;
 }
 

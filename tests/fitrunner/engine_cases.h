@@ -69,7 +69,7 @@ std::string releasedPeaksConfig(const ReleasedPeaks& peaks);
 // its dataMax.
 std::string modelData(const std::string& config, std::size_t points);
 
-// A folder of its own under the test's temporary folder.
+// A folder of this process's own under the test's temporary folder.
 std::filesystem::path freshFolder(const std::string& name);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 std::string readFile(const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "common/run_hold.h"
 #include "app/ui/tfmain.h"
 
 namespace grainex::testing {
@@ -65,6 +66,14 @@ inline void runToTheEnd(TFMain& w, const char* start)
 {
     button(w, start)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 120000);
+}
+
+// Presses a calculation's start button and waits until its run reaches the
+// hold: the run is under way, and goes on only at STOP or when the hold ends.
+inline void startHeld(TFMain& w, const char* start, const RunHold& hold)
+{
+    button(w, start)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(hold.holding(), 60000);
 }
 
 // Waits until a file the window reads on its worker has been taken in.

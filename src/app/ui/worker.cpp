@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include "common/run_hold.h"
+
 namespace grainex::ui {
 
 class Worker::Thread : public QThread {
@@ -37,6 +39,12 @@ void Worker::start()
     active_ = true;
     cleanupDropped_ = false;
     thread_->start();
+}
+
+void Worker::terminate()
+{
+    host_.terminate();
+    RunHold::wake();
 }
 
 void Worker::runHandlers()

@@ -31,7 +31,7 @@ public:
 
     // Window's thread, while the worker is not active.
     void start();
-    void terminate() { host_.terminate(); }
+    void terminate();
     bool terminated() const { return host_.terminated(); }
     // From start until the cleanup has run.
     bool isActive() const { return active_; }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QThread>
 
+#include "common/run_hold.h"
+
 namespace grainex::ui {
 
 void synchronize(QObject& uiObject, const std::function<void()>& f)
@@ -21,6 +23,12 @@ void WindowHost::beginRun()
     CalcHost::beginRun();
     if (stopped)
         terminate();
+}
+
+void WindowHost::setProgress(std::int64_t n)
+{
+    CalcHost::setProgress(n);
+    RunHold::reach(n, *this);
 }
 
 void WindowHost::log(const std::string& line)

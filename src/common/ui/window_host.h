@@ -31,6 +31,8 @@ public:
     // The start of the calculation proper keeps a STOP pressed since the
     // worker started, so no press is lost.
     void beginRun() override;
+    // A report may wait at a test's hold (app/ui/run_hold.h).
+    void setProgress(std::int64_t n) override;
     void log(const std::string& line) override;
     void msgDlgErr(const std::string& text) override;
     void warningTone(int frequencyHz, int durationMs) override;

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "app/ui/ext_save_dialog.h"
+#include "common/run_hold.h"
 #include "app/ui/tffiledescription.h"
 #include "app/ui/tfmain.h"
 #include "common/ini_file.h"
@@ -753,11 +754,13 @@ private slots:
     {
         TFMain& w = *window;
         buildCopperSphere(w, "6");
-        button(w, "Bpdh")->click();
+        grainex::RunHold hold;
+        startHeld(w, "Bpdh", hold);
         const CommandRun refused = runCommand(w, "MIcustomize", qpath(kFixtures / "nodes" / "good.ndl"));
         QVERIFY(!refused.dialog.asked);
         QCOMPARE(refused.boxes, QStringList{"A calculation is running on the current model: wait for its end or "
                                             "press STOP, then open the file"});
+        hold.release();
         QTRY_VERIFY_WITH_TIMEOUT(!w.getActiveThreadStatus(), 60000);
         const std::size_t atoms = w.workbench().model.currNodes().size();
 

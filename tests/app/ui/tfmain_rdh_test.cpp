@@ -14,6 +14,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "common/run_hold.h"
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
 #include "plot/ui/tfdiagram.h"
@@ -180,12 +181,13 @@ private slots:
     void stopEndsADeltaRun()
     {
         TFMain& w = *window;
-        sphereAsModifiedModel(w, "60");
+        sphereAsModifiedModel(w, "6");
         ModalAnswers boxes;
-        button(w, "Bdeltar")->click();
-        // The run has begun once its frame shows and it reports progress;
-        // STOP then reaches it.
-        QTRY_VERIFY_WITH_TIMEOUT(button(w, "Bstop")->isVisible(), 30000);
+        // The run waits in its pair loop until STOP: its frame shows, and its
+        // gauge the pairs done.
+        const grainex::RunHold hold;
+        startHeld(w, "Bdeltar", hold);
+        QVERIFY(button(w, "Bstop")->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>(w, "Progress")->value() > 0, 30000);
         QVERIFY(!button(w, "Bdeltar")->isEnabled());
         button(w, "Bstop")->click();

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/log_texts.h"
+#include "common/run_hold.h"
 #include "app/ui/tfmain.h"
 #include "common/number_text.h"
 #include "common/program_folder.h"
@@ -20,12 +21,12 @@ using namespace grainex::testing;
 
 namespace {
 
-// A histogram of a copper sphere of 100 Å, which runs far longer than any test.
-void startLongHistogram(TFMain& w)
+// A histogram of a copper sphere, held in its pair loop until STOP; the
+// gauge shows the pairs done.
+void startHeldHistogram(TFMain& w, const grainex::RunHold& hold)
 {
-    buildCopperSphere(w, "100");
-    button(w, "Bpdh")->click();
-    // The run has begun once it reports progress; STOP then reaches it.
+    buildCopperSphere(w, "8");
+    startHeld(w, "Bpdh", hold);
     QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>(w, "Progress")->value() > 0, 20000);
 }
 
@@ -202,7 +203,8 @@ private slots:
     {
         TFMain& w = *window;
         grainex::testing::ModalAnswers boxes;
-        startLongHistogram(w);
+        const grainex::RunHold hold;
+        startHeldHistogram(w, hold);
         QVERIFY(button(w, "Bstop")->isVisible());
         QVERIFY(child<QProgressBar>(w, "CG")->isVisible());
 
@@ -227,7 +229,8 @@ private slots:
     {
         TFMain& w = *window;
         grainex::testing::ModalAnswers boxes;
-        startLongHistogram(w);
+        const grainex::RunHold hold;
+        startHeldHistogram(w, hold);
         QVERIFY(w.close());
         QVERIFY(!w.getActiveThreadStatus());
         QVERIFY(!w.workbench().pdh.present());

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/ui/tfhcp.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tfmodpos.h"
@@ -53,14 +55,18 @@ QString lastMemoLine(const QPlainTextEdit* memo)
     return memo->toPlainText().split('\n').constLast();
 }
 
-// Answers the next modal window of that name with the function, from the event loop.
-void answerModal(const char* name, const std::function<void(QDialog&)>& answer)
+// Answers the next modal window of that name with the function, from the
+// event loop; the flag turns true once the answer has looked for the window.
+std::shared_ptr<bool> answerModal(const char* name, const std::function<void(QDialog&)>& answer)
 {
-    QTimer::singleShot(50, [name, answer] {
+    auto looked = std::make_shared<bool>(false);
+    QTimer::singleShot(50, [name, answer, looked] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             dialog && dialog->objectName() == name)
             answer(*dialog);
+        *looked = true;
     });
+    return looked;
 }
 
 class TFmodposTest : public grainex::testing::TempFolderTest {
@@ -259,13 +265,13 @@ TEST_F(TFmodposTest, DoubleClickOnTheBandEditsTheSection)
     } clicks[] = {{0.1, true, 0}, {0.6, true, 1}, {0.9, false, -1}};
     for (const auto& click : clicks) {
         bool opened = false;
-        answerModal("Feps", [&](QDialog& feps) {
+        const auto looked = answerModal("Feps", [&](QDialog& feps) {
             opened = true;
             control<QLineEdit>(feps, "Eeps")->setText("4");
             feps.accept();
         });
         QTest::mouseDClick(d->ShellsPanel, Qt::LeftButton, {}, QPoint(static_cast<int>(click.at * width), y));
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *looked; }));
         EXPECT_EQ(opened, click.opens) << click.at;
         if (click.row >= 0) {
             EXPECT_EQ(cell(d->StrGrid, click.row, 4), "4");

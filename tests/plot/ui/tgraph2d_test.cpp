@@ -53,8 +53,7 @@ TEST(TGraph2D, ResizingLaysOutThePanelsAndTheImageMatchesTheScreen)
     graph.show();
     graph.resize(640, 300);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
-    QTest::qWait(10);
-    EXPECT_EQ(graph.controlWidth(), 640);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.controlWidth() == 640; }));
     const PanelRect r = graph.active().rect;
     EXPECT_EQ(r.left, 320);
     EXPECT_EQ(r.width, 320);
