@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "common/run_hold.h"
 #include "app/ui/tfmain.h"
+#include "common/run_hold.h"
 
 namespace grainex::testing {
 
