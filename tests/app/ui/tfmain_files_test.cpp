@@ -21,11 +21,11 @@
 #include <sstream>
 
 #include "app/ui/ext_save_dialog.h"
-#include "common/run_hold.h"
 #include "app/ui/tffiledescription.h"
 #include "app/ui/tfmain.h"
 #include "common/ini_file.h"
 #include "common/program_folder.h"
+#include "common/run_hold.h"
 #include "plot/ui/tfdiagram.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answers.h"

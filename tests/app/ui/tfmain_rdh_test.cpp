@@ -14,9 +14,9 @@
 #include <numeric>
 #include <sstream>
 
-#include "common/run_hold.h"
 #include "app/ui/tfmain.h"
 #include "common/program_folder.h"
+#include "common/run_hold.h"
 #include "plot/ui/tfdiagram.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answers.h"

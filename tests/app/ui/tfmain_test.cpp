@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "app/log_texts.h"
-#include "common/run_hold.h"
 #include "app/ui/tfmain.h"
 #include "common/number_text.h"
 #include "common/program_folder.h"
+#include "common/run_hold.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answers.h"
 
