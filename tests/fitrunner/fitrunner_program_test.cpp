@@ -19,6 +19,7 @@
 #include "common/number_text.h"
 #include "engine_cases.h"
 #include "support/scoped_env.h"
+#include "support/thread_sanitizer.h"
 
 extern char** environ;
 
@@ -198,6 +199,8 @@ TEST(FitrunnerProgram, BadInputsGiveTheirCodeAndAlwaysTheTerminator)
 // the fit does, so that its start takes the same memory on any machine.
 TEST(FitrunnerProgram, AFitLargerThanTheAddressSpaceLimitEndsWithItsCode)
 {
+    if (testing::kThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer's runtime reserves more address space than the limit";
     const auto folder = testing::freshFolder("address_space");
     testing::ReleasedPeaks peaks;
     peaks.count = 1996;  // 2000 parameters
