@@ -35,17 +35,6 @@ namespace {
 
 constexpr std::uint64_t kBudget = 4096;
 
-const std::vector<std::string>& elementNames()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const auto& element : grainex::testing::shippedElements())
-            n.push_back(element.name);
-        return n;
-    }();
-    return names;
-}
-
 // A file that names the file under test in place of its own data.
 fs::path namingFile(const fs::path& target, const std::string& name, const std::string& text)
 {
@@ -79,24 +68,25 @@ const std::vector<Reader>& readers()
         {"nodes file", "grain.ndl",
          [](const fs::path& file, RecordingHost& host) {
              NodesLoad load;
-             return openNodesFile(file.string(), {}, elementNames(), host, load);
+             return openNodesFile(file.string(), {}, grainex::testing::shippedElementNames(), host, load);
          }},
         {"pair file naming it", "before.ndl",
          [](const fs::path& file, RecordingHost& host) {
              NodesPairLoad pair;
-             return openNodesPair(pairNaming(file).string(), {}, elementNames(), host, pair);
+             return openNodesPair(pairNaming(file).string(), {}, grainex::testing::shippedElementNames(), host, pair);
          }},
         {"histogram text", "h.his",
          [](const fs::path& file, RecordingHost& host) {
-             return openHistFile(file.string(), {}, elementNames(), host).has_value();
+             return openHistFile(file.string(), {}, grainex::testing::shippedElementNames(), host).has_value();
          }},
         {"binary histogram", "h.bhs",
          [](const fs::path& file, RecordingHost& host) {
-             return openHistFile(file.string(), {}, elementNames(), host).has_value();
+             return openHistFile(file.string(), {}, grainex::testing::shippedElementNames(), host).has_value();
          }},
         {"summary naming it", "part.his",
          [](const fs::path& file, RecordingHost& host) {
-             return openHistFile(summaryNaming(file).string(), {}, elementNames(), host).has_value();
+             return openHistFile(summaryNaming(file).string(), {}, grainex::testing::shippedElementNames(), host)
+                 .has_value();
          }},
         {"pattern", "p.diff",
          [](const fs::path& file, RecordingHost& host) {
@@ -147,7 +137,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        elementNames();
+        grainex::testing::shippedElementNames();
     }
 
     // Each reader in a folder of its own, the file under its name made by make.

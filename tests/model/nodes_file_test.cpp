@@ -24,17 +24,6 @@ namespace {
 
 const fs::path kFixtures = fs::path(GRAINEX_FIXTURES_DIR) / "nodes";
 
-const std::vector<std::string>& elementNames()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const auto& element : grainex::testing::shippedElements())
-            n.push_back(element.name);
-        return n;
-    }();
-    return names;
-}
-
 std::int32_t indexOf(const std::string& name)
 {
     return grainex::testing::elementIndex(name);
@@ -106,7 +95,7 @@ protected:
     {
         RecordingHost host;
         NodesLoad loaded;
-        EXPECT_TRUE(openNodesFile(name, current, elementNames(), host, loaded)) << name;
+        EXPECT_TRUE(openNodesFile(name, current, grainex::testing::shippedElementNames(), host, loaded)) << name;
         EXPECT_TRUE(host.errors().empty()) << name << ": " << (host.errors().empty() ? "" : host.errors()[0]);
         return loaded;
     }
@@ -253,7 +242,7 @@ TEST_F(NodesFileTest, SavesAndReadsThePairOfAModifiedModel)
 
     NodesPairLoad pair;
     RecordingHost reading;
-    ASSERT_TRUE(openNodesPair(name, {}, elementNames(), reading, pair));
+    ASSERT_TRUE(openNodesPair(name, {}, grainex::testing::shippedElementNames(), reading, pair));
     EXPECT_EQ(reading.lines()[0], "*** reading the file: " + name);
     EXPECT_EQ(reading.lines()[1], "#date: 07.06.2024, 10:11:12");
     GrainModel loaded;
@@ -269,7 +258,8 @@ TEST_F(NodesFileTest, SavesAndReadsThePairOfAModifiedModel)
     fs::rename(after, folder_ / "elsewhere" / "a.ndl");
     std::ofstream(folder_ / "elsewhere" / "moved.bap") << "#date: d, t\n#before\nb.ndl\n#after\na.ndl\n";
     NodesPairLoad moved;
-    EXPECT_TRUE(openNodesPair(path("elsewhere/moved.bap"), {}, elementNames(), reading, moved));
+    EXPECT_TRUE(
+        openNodesPair(path("elsewhere/moved.bap"), {}, grainex::testing::shippedElementNames(), reading, moved));
 }
 
 // Either file of a pair that cannot be read leaves both lists as they were.
@@ -281,7 +271,7 @@ TEST_F(NodesFileTest, LoadsAPairWholeOrNotAtAll)
     for (const char* name : {"half.bap", "short.bap"}) {
         NodesPairLoad pair;
         RecordingHost host;
-        EXPECT_FALSE(openNodesPair(path(name), {}, elementNames(), host, pair)) << name;
+        EXPECT_FALSE(openNodesPair(path(name), {}, grainex::testing::shippedElementNames(), host, pair)) << name;
         EXPECT_TRUE(pair.before.nodes.empty() && pair.after.nodes.empty()) << name;
         EXPECT_EQ(host.errors().size(), 1u) << name;
     }
@@ -335,7 +325,7 @@ TEST_F(NodesFileTest, ReadsFilesFromElsewhere)
     RecordingHost host;
     NodesLoad poly;
     const std::string config = (kFixtures / "CONFIG_velocities").string();
-    ASSERT_TRUE(openNodesFile(config, {}, elementNames(), host, poly));
+    ASSERT_TRUE(openNodesFile(config, {}, grainex::testing::shippedElementNames(), host, poly));
     EXPECT_EQ(nodeTexts(poly.nodes),
               (std::vector<std::string>{"Au\t        0\t      1.8\t      1.8", "Cu\t        0\t        0\t        0",
                                         "Cu\t      1.8\t      1.8\t        0"}));
@@ -370,7 +360,7 @@ TEST_F(NodesFileTest, GroupsAtomsByNameKeepingFileOrder)
     std::ofstream(xyzName) << "6\n\nZn 1 0 0\nCu 2 0 0\nCu 3 0 0\nZn 4 0 0\nQq 5 0 0\nCu 6 0 0\n";
     RecordingHost host;
     NodesLoad loaded;
-    ASSERT_TRUE(openNodesFile(xyzName, {}, elementNames(), host, loaded));
+    ASSERT_TRUE(openNodesFile(xyzName, {}, grainex::testing::shippedElementNames(), host, loaded));
     std::vector<double> xs;
     for (const StGrainNode& node : loaded.nodes)
         xs.push_back(node.x);
@@ -387,7 +377,7 @@ TEST_F(NodesFileTest, GroupsAtomsByNameKeepingFileOrder)
     const std::string ndlName = path("unknown.ndl");
     std::ofstream(ndlName, std::ios::binary) << ndl;
     RecordingHost ndlHost;
-    ASSERT_TRUE(openNodesFile(ndlName, {}, elementNames(), ndlHost, loaded));
+    ASSERT_TRUE(openNodesFile(ndlName, {}, grainex::testing::shippedElementNames(), ndlHost, loaded));
     EXPECT_TRUE(contains(ndlHost.lines(), "ERROR, atom name Qq is not recognized "));
     EXPECT_TRUE(loaded.grainPrm.biatomic);
 }
@@ -425,7 +415,7 @@ TEST_F(NodesFileTest, RefusesDamagedFilesAndLeavesTheLoadAlone)
         untouched.nodes.resize(1);
         untouched.grainPrm.atomName1 = "before";
         RecordingHost host;
-        EXPECT_FALSE(openNodesFile(name, {}, elementNames(), host, untouched));
+        EXPECT_FALSE(openNodesFile(name, {}, grainex::testing::shippedElementNames(), host, untouched));
         const std::string position = std::to_string(c.position);
         EXPECT_EQ(host.errors(),
                   std::vector<std::string>{"An error occurred during reading, propably wrong format on position " +
@@ -441,7 +431,7 @@ TEST_F(NodesFileTest, RefusesDamagedFilesAndLeavesTheLoadAlone)
     RecordingHost host;
     NodesLoad untouched;
     const std::string missing = path("missing.ndl");
-    EXPECT_FALSE(openNodesFile(missing, {}, elementNames(), host, untouched));
+    EXPECT_FALSE(openNodesFile(missing, {}, grainex::testing::shippedElementNames(), host, untouched));
     EXPECT_EQ(host.errors(), std::vector<std::string>{"Error, couldn't open file: " + missing + " for reading"});
     EXPECT_EQ(host.lines(), std::vector<std::string>{missing + ": No such file or directory"});
 }
@@ -457,8 +447,8 @@ TEST_F(NodesFileTest, RefusesFilesCutAfterAnyLine)
             RecordingHost host;
             NodesLoad loaded;
             const bool whole = end + 1 == text.size();
-            EXPECT_EQ(readNodesText(std::string_view(text).substr(0, end + 1), format, fixture, {}, elementNames(),
-                                    host, loaded),
+            EXPECT_EQ(readNodesText(std::string_view(text).substr(0, end + 1), format, fixture, {},
+                                    grainex::testing::shippedElementNames(), host, loaded),
                       whole)
                 << fixture << " cut after byte " << end;
         }
@@ -474,7 +464,8 @@ TEST_F(NodesFileTest, ReadsPastAMegabyteLineAndAByteOrderMark)
                                                                           "1\r\ncomment\r\nCu 1 2 3\r\n")}) {
         RecordingHost host;
         NodesLoad loaded;
-        ASSERT_TRUE(readNodesText(text, NodesFormat::Xyz, "long.xyz", {}, elementNames(), host, loaded));
+        ASSERT_TRUE(readNodesText(text, NodesFormat::Xyz, "long.xyz", {}, grainex::testing::shippedElementNames(), host,
+                                  loaded));
         EXPECT_EQ(nodeText(loaded.nodes.at(0)), "Cu\t        1\t        2\t        3");
     }
 }

@@ -20,6 +20,17 @@ const ElementTable& shippedElements()
     return table;
 }
 
+const std::vector<std::string>& shippedElementNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& element : shippedElements())
+            n.push_back(element.name);
+        return n;
+    }();
+    return names;
+}
+
 std::int32_t elementIndex(const std::string& name)
 {
     const std::int32_t index = atomIndex(name, shippedElements());

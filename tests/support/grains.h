@@ -3,6 +3,7 @@
 // looked up by name in the shipped element table.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/workbench.h"
 #include "diffraction/scat_factors.h"
@@ -15,6 +16,8 @@ namespace grainex::testing {
 const ElementTable& shippedElements();
 // The row of the shipped table that holds the element of that name.
 std::int32_t elementIndex(const std::string& name);
+// The names of the shipped table's elements, in its order.
+const std::vector<std::string>& shippedElementNames();
 
 struct GrainSpec {
     std::string a = "3.615";  // lattice parameter, Å
