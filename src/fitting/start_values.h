@@ -20,6 +20,7 @@ using PageFields = std::array<ParamField, kMaxFitParams>;
 struct PeakPageFields {
     PageFields polyGauss;
     PageFields gauss;
+    bool operator==(const PeakPageFields&) const = default;
 };
 
 // What the defaults are sized by: the grain radius and the model's largest
