@@ -1,5 +1,6 @@
 #include "fitting/peak_file.h"
 
+#include <cmath>
 #include <optional>
 
 #include "common/text_lines.h"
@@ -36,7 +37,7 @@ std::optional<std::string> binWidthLine(TextLines& lines)
 }
 
 // The distance and the counts of one row, added in single precision as the
-// counts are stored.
+// counts are stored; a sum beyond that range is no count.
 bool readRow(std::string_view line, std::size_t histograms, double& r, double& count)
 {
     FieldScanner fields(line);
@@ -52,7 +53,7 @@ bool readRow(std::string_view line, std::size_t histograms, double& r, double& c
     }
     r = *distance;
     count = sum;
-    return fields.atEnd();
+    return std::isfinite(sum) && fields.atEnd();
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST(PeakFile, DamagedFilesAreRefusedAndTheTableKept)
         {"text for a distance", monoText("3\t2", {"0\t7", "abc\t250", "2.5\t40"})},
         {"text for a count", monoText("3\t2", {"0\t7", "1.5\tmany", "2.5\t40"})},
         {"nan count", monoText("3\t2", {"0\t7", "1.5\tnan", "2.5\t40"})},
+        {"count beyond single precision", monoText("3\t2", {"0\t7", "1.5\t1e39", "2.5\t40"})},
         {"a column too many", monoText("3\t2", {"0\t7", "1.5\t250\t3", "2.5\t40"})},
         {"a column missing", histogramText("1\t4", "Cu\tAu", "# d(r)", {"1\t2\t3"})},
         {"size tag of one column", monoText("3\t1", kMonoRows)},
