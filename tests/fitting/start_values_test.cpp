@@ -178,4 +178,21 @@ TEST(FromCurrentFit, BaselineValuesByTheFitsBaseline)
     }
 }
 
+// After a fit that left only its baseline the peaks keep their values, and
+// the baseline is still taken.
+TEST(FromCurrentFit, UpdateAfterFittingTakesWhatTheFitGave)
+{
+    const FitShape shape{PeakPage::polyGauss, PeakShape::gaussian, BaselinePage::sphere};
+    PeakPageFields fields = typedFields();
+    SphereBaselineFields sphere{"s", true, "h", true};
+    Poly7BaselineFields poly7{"p", true};
+    std::string message;
+    EXPECT_FALSE(updateStartValues(fitted(shape, {{-12.5, 8.25}}), shape, fields, sphere, poly7, message));
+    EXPECT_EQ(text(fields.polyGauss, prm::a), "typed");
+    EXPECT_EQ(sphere.slope, "-12.5");
+    EXPECT_TRUE(updateStartValues(fitted(shape, {counting(14), {-1, 2}}), shape, fields, sphere, poly7, message));
+    EXPECT_EQ(text(fields.polyGauss, prm::a), "1.5");
+    EXPECT_EQ(sphere.halfDiameter, "2");
+}
+
 }  // namespace
