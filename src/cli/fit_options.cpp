@@ -2,6 +2,7 @@
 
 #include "cli/exit_status.h"
 #include "common/number_text.h"
+#include "fitting/residual_weights.h"
 
 namespace grainex::cli {
 namespace {
@@ -93,8 +94,7 @@ void applyRelease(const std::string& setting, std::size_t peakCount, std::vector
     }
 }
 
-// The residual-weights tab: a = (w_from − w_to)/(x_to − x_from) and
-// b = w_from − a·x_from, so that the weight runs from w_from at the range's
+// The residual-weights tab's a·x + b, running from w_from at the range's
 // start to w_to at its end.
 void applyWeights(const std::string& setting, double from, double to, FitConfigInput& input)
 {
@@ -105,10 +105,12 @@ void applyWeights(const std::string& setting, double from, double to, FitConfigI
     const double weightTo = numberIn(std::string_view(setting).substr(comma + 1), setting);
     if (to == from)
         throw CommandError("option --weights: the data range is empty");
-    const double a = (weightFrom - weightTo) / (to - from);
+    const auto weights = linearWeights(weightFrom, weightTo, from, to);
+    if (!weights)
+        throw CommandError(std::string("option --weights: ") + kWeightsOutOfRange);
     input.linearWeights = true;
-    input.weightA = roundTripText(a);
-    input.weightB = roundTripText(weightFrom - a * from);
+    input.weightA = roundTripText(weights->a);
+    input.weightB = roundTripText(weights->b);
 }
 
 FitConfigInput defaultFitInput()

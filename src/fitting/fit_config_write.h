@@ -21,6 +21,7 @@ struct ParamField {
     std::string text;
     bool fittable = false;
     bool coupled = false;
+    bool operator==(const ParamField&) const = default;
 };
 
 // The peaks one fit covers: indices first … first + count − 1 of the peak table.
@@ -50,12 +51,14 @@ struct SphereBaselineFields {
     bool slopeFittable = false;
     std::string halfDiameter;  // "D/2"
     bool halfDiameterFittable = false;
+    bool operator==(const SphereBaselineFields&) const = default;
 };
 
 // The Poly 7 baseline's slope factor; its D/2 is field n of the Poly*Gauss page.
 struct Poly7BaselineFields {
     std::string slope;
     bool slopeFittable = false;
+    bool operator==(const Poly7BaselineFields&) const = default;
 };
 
 struct FitConfigInput {

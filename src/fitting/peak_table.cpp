@@ -8,10 +8,12 @@ namespace {
 
 float heightScale(const std::vector<double>& heights)
 {
-    const double largest = std::trunc(*std::max_element(heights.begin(), heights.end()));
-    if (!(largest >= 1.0))
+    const double largest = *std::max_element(heights.begin(), heights.end());
+    if (!(largest > 0.0))
         return 1.0f;
-    return std::pow(10.0f, -std::floor(std::log10(static_cast<float>(largest))));
+    const float scale = std::pow(10.0f, -std::floor(std::log10(static_cast<float>(largest))));
+    // Heights beyond the single-precision range keep their size.
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
 }  // namespace
@@ -29,7 +31,7 @@ PeakTable peakTable(std::span<const double> r, std::span<const double> h, PeakSo
         return table;
     const double scale = heightScale(table.n);
     for (std::size_t i = 0; i < table.n.size(); ++i)
-        if (source == PeakSource::buffer || table.r[i] != 0.0)
+        if (table.r[i] != 0.0)
             table.n[i] = scale * table.n[i] / table.r[i];
     return table;
 }

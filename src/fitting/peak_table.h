@@ -15,17 +15,18 @@ struct PeakTable {
 };
 
 // Where the histogram came from: the main window's result (bins without a
-// pair are no peaks) or a histogram file (every row is a peak, and a peak at
-// r = 0 keeps its height).
+// pair are no peaks) or a histogram file (every row is a peak).
 enum class PeakSource { buffer, file };
 
-// The peaks of distances r with heights h: with M the largest height cut to a
-// whole number, each height becomes s·h/r for s = 10^(−⌊log10 M⌋) in single
-// precision. Heights below 1 leave M = 0 and no power of ten: s is then 1.
+// The peaks of distances r with heights h: with M the largest height, each
+// height becomes s·h/r for s = 10^(−⌊log10 M⌋) in single precision (heights
+// below 1 scale up the same way; all heights 0 leave s = 1). A peak at r = 0
+// keeps its height: there is no distance to divide by.
 PeakTable peakTable(std::span<const double> r, std::span<const double> h, PeakSource source);
 
-// The bins of a histogram result, its partial histograms added (A–A + A–B +
-// B–B), as peaks.
+// The bins of a histogram result, all its histograms added (the three partial
+// ones of a biatomic histogram, the four of a biatomic radial distribution
+// histogram), as peaks.
 PeakTable peakTable(const StResPdh& histogram, PeakSource source);
 
 }  // namespace grainex

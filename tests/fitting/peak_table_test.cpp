@@ -35,7 +35,14 @@ TEST(PeakTable, HeightsScaledByAPowerOfTenOverTheDistance)
          {0, 1, 2},
          {7, 0, deci * 30 / 2}},
         {"scale in single precision", PeakSource::buffer, {1}, {1000}, {1}, {milli * 1000}},
-        {"heights below 1: M = 0, no scale", PeakSource::buffer, {2, 4}, {0.5, 0.25}, {2, 4}, {0.25, 0.0625}},
+        {"heights below 1 scaled up from the untruncated maximum",
+         PeakSource::buffer,
+         {2, 4},
+         {0.5, 0.25},
+         {2, 4},
+         {10 * 0.5 / 2, 10 * 0.25 / 4}},
+        {"all heights 0: s = 1", PeakSource::file, {1, 2}, {0, 0}, {1, 2}, {0, 0}},
+        {"buffer bin at r = 0 keeps its height", PeakSource::buffer, {0, 1}, {5, 50}, {0, 1}, {5, deci * 50}},
         {"nothing but empty bins", PeakSource::buffer, {1, 2}, {0, 0}, {}, {}},
     };
     for (const TableCase& c : cases) {
