@@ -173,8 +173,8 @@ bool ReleaseGrid::add(std::string_view fromText, std::string_view toText, const 
         const PeakRelease release = peak < releases.size() ? releases[peak] : PeakRelease{};
         ReleaseRow row;
         row.peak = peak;
-        row[ReleaseFlag::scale] = {defaultNumText(table.n[peak] * *scale), {}, release.scale};
-        row[ReleaseFlag::position] = {defaultNumText(table.r[peak] * *position), {}, release.position};
+        row[ReleaseFlag::scale] = {float2str(table.n[peak] * *scale), {}, release.scale};
+        row[ReleaseFlag::position] = {float2str(table.r[peak] * *position), {}, release.position};
         row[ReleaseFlag::width] = {fields.width, {}, release.width};
         rows.push_back(std::move(row));
     }
@@ -233,9 +233,9 @@ bool ReleaseGrid::update(std::string_view received, const FitShape& shape, PeakW
         if (row.peak < window.first || row.peak - window.first >= peakRecords)
             continue;
         const std::vector<double>& v = results.records[row.peak - window.first].values;
-        row[ReleaseFlag::scale].fitted = defaultNumText(v[0] * v[3]);
-        row[ReleaseFlag::position].fitted = defaultNumText(v[1] * v[4]);
-        row[ReleaseFlag::width].fitted = defaultNumText(v[2]);
+        row[ReleaseFlag::scale].fitted = float2str(v[0] * v[3]);
+        row[ReleaseFlag::position].fitted = float2str(v[1] * v[4]);
+        row[ReleaseFlag::width].fitted = float2str(v[2]);
     }
     fromCurrentFitEnabled_ = true;
     return true;

@@ -4,8 +4,8 @@
 // scale, position (a/aₒ) and width. OK frees the flagged values of the
 // fitting window's peaks and gives each its own start value; "Update" fills
 // the F cells from the last fit and "From curr. fit" makes them the start.
-// Cells hold the texts the grid shows; numbers are written in the general
-// form of up to 15 significant digits.
+// Cells hold the texts the grid shows; numbers are written as into any input
+// field, in the general form with 7 significant digits (float2str).
 #include <array>
 #include <cstddef>
 #include <optional>

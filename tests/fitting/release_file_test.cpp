@@ -52,7 +52,7 @@ TEST(ReleaseFile, WrittenWithCrLfAndReadBackWithEmptyFittedCellsInPlace)
     std::ostringstream out;
     writeReleaseFile(out, grid.rows());
     const std::string row2 =
-        "2\t0.6\t" + defaultNumText(0.7 / 6 * 6) + "\t0\t3\t" + defaultNumText(1.01 * 3) + "\t1\t0.125\t0.2\t1";
+        "2\t0.6\t" + float2str(0.7 / 6 * 6) + "\t0\t3\t" + float2str(1.01 * 3) + "\t1\t0.125\t0.2\t1";
     EXPECT_EQ(out.str(), fileOf("3\t10", {kRow1, row2}));
 
     std::vector<ReleaseRow> rows;

@@ -79,8 +79,8 @@ TEST(ReleaseGrid, AddFillsRowsFromTheTableFieldsAndWindowFlags)
         const std::size_t p = k + 1;
         SCOPED_TRACE(p);
         EXPECT_EQ(row.peak, p);
-        EXPECT_EQ(row[ReleaseFlag::scale].start, defaultNumText(kTable.n[p] * 0.1));
-        EXPECT_EQ(row[ReleaseFlag::position].start, defaultNumText(kTable.r[p] * 1));
+        EXPECT_EQ(row[ReleaseFlag::scale].start, float2str(kTable.n[p] * 0.1));
+        EXPECT_EQ(row[ReleaseFlag::position].start, float2str(kTable.r[p] * 1));
         EXPECT_EQ(row[ReleaseFlag::width].start, "0.125");
         EXPECT_FALSE(row[ReleaseFlag::scale].released);
         EXPECT_EQ(row[ReleaseFlag::position].released, p == 2);
@@ -230,17 +230,24 @@ TEST(ReleaseGrid, UpdateMapsRecordsByPeakThroughTheFitsWindow)
     for (const std::size_t k : {0u, 3u})
         for (const ReleaseCell& cell : rows[k].cells)
             EXPECT_EQ(cell.fitted, "") << "peak " << rows[k].peak;
-    EXPECT_EQ(rows[1][ReleaseFlag::scale].fitted, defaultNumText(0.5 * 4));
-    EXPECT_EQ(rows[1][ReleaseFlag::position].fitted, defaultNumText(1.01 * 2));
+    EXPECT_EQ(rows[1][ReleaseFlag::scale].fitted, float2str(0.5 * 4));
+    EXPECT_EQ(rows[1][ReleaseFlag::position].fitted, float2str(1.01 * 2));
     EXPECT_EQ(rows[1][ReleaseFlag::width].fitted, "0.2");
-    EXPECT_EQ(rows[2][ReleaseFlag::scale].fitted, defaultNumText(0.25 * 8));
-    EXPECT_EQ(rows[2][ReleaseFlag::position].fitted, defaultNumText(0.99 * 3));
+    EXPECT_EQ(rows[2][ReleaseFlag::scale].fitted, float2str(0.25 * 8));
+    EXPECT_EQ(rows[2][ReleaseFlag::position].fitted, float2str(0.99 * 3));
+
+    // A window of more peaks than the text has records fills what it has.
+    ReleaseGrid wider = gridOf("1", "4");
+    ASSERT_TRUE(wider.update(resultsText(records), kGaussSphere, PeakWindow{2, 3}, error)) << error;
+    EXPECT_EQ(wider.rows()[2][ReleaseFlag::width].fitted, "0.3");
+    for (const ReleaseCell& cell : wider.rows()[3].cells)
+        EXPECT_EQ(cell.fitted, "");
 
     // "From curr. fit": F into I where the fit gave it, values stored, flags kept.
     auto releases = noReleases();
     releases[3].width = true;
     ASSERT_TRUE(grid.fromCurrentFit(kTable, releases, error)) << error;
-    EXPECT_EQ(grid.rows()[0][ReleaseFlag::scale].start, defaultNumText(kTable.n[1] * 0.1));
+    EXPECT_EQ(grid.rows()[0][ReleaseFlag::scale].start, float2str(kTable.n[1] * 0.1));
     EXPECT_EQ(grid.rows()[2][ReleaseFlag::width].start, "0.3");
     EXPECT_DOUBLE_EQ(releases[3].scaleValue, 0.25 * 8 / kTable.n[3]);
     EXPECT_DOUBLE_EQ(releases[3].positionValue, 0.99 * 3 / kTable.r[3]);
@@ -269,7 +276,7 @@ TEST(ReleaseGrid, UpdateOfAFailedOrMalformedFitChangesNothing)
         EXPECT_FALSE(grid.fromCurrentFitEnabled());
         auto releases = noReleases();
         EXPECT_FALSE(grid.fromCurrentFit(kTable, releases, error));
-        EXPECT_EQ(grid.rows()[0][ReleaseFlag::scale].start, defaultNumText(kTable.n[0] * 0.1));
+        EXPECT_EQ(grid.rows()[0][ReleaseFlag::scale].start, float2str(kTable.n[0] * 0.1));
     }
 }
 
