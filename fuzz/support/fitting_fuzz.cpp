@@ -1,13 +1,17 @@
 #include "support/fitting_fuzz.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/number_text.h"
 #include "fitting/fit_config_read.h"
 #include "fitting/fit_model.h"
 #include "fitting/fit_results.h"
 #include "fitting/function_factory.h"
+#include "fitting/release_file.h"
 #include "support/fuzz_checks.h"
 
 namespace grainex::fuzz {
@@ -83,6 +87,45 @@ void parseForShape(std::string_view text, const FitShape& shape)
     require(fullResultLines(results, false).size() == 2 + results.records.size(), "not one full-results line a record");
 }
 
+bool sameRows(const std::vector<ReleaseRow>& a, const std::vector<ReleaseRow>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k].peak != b[k].peak)
+            return false;
+        for (std::size_t f = 0; f < kReleaseFlags; ++f)
+            if (a[k].cells[f].start != b[k].cells[f].start || a[k].cells[f].fitted != b[k].cells[f].fitted ||
+                a[k].cells[f].released != b[k].cells[f].released)
+                return false;
+    }
+    return true;
+}
+
+void checkReleaseRows(const std::vector<ReleaseRow>& rows, const PeakTable& table)
+{
+    require(!rows.empty(), "an accepted file without rows");
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        require(rows[k].peak < table.r.size(), "a row past the table");
+        require(rows[k].peak == rows.front().peak + k, "rows of peaks not consecutive");
+        for (const ReleaseCell& cell : rows[k].cells) {
+            require(parseNumber(cell.start).has_value(), "a start value that is no number");
+            require(cell.fitted.empty() || parseNumber(cell.fitted).has_value(), "a fitted value that is no number");
+        }
+    }
+    std::ostringstream out;
+    writeReleaseFile(out, rows);
+    std::vector<ReleaseRow> again;
+    std::string error;
+    require(readReleaseFile(out.str(), table, again, error) && sameRows(rows, again),
+            "written rows that do not read back the same");
+    ReleaseGrid grid;
+    grid.load(rows);
+    std::vector<PeakRelease> releases;
+    require(grid.apply(table, releases, error) && releases.size() == table.r.size(),
+            "loaded rows that OK refuses on a table without zeros");
+}
+
 }  // namespace
 
 int readFitConfigChecked(const std::uint8_t* data, std::size_t size)
@@ -111,6 +154,23 @@ int parseFitResultsChecked(const std::uint8_t* data, std::size_t size)
     parseForShape(text, {PeakPage::gauss, PeakShape::gaussian, BaselinePage::off});
     parseForShape(text, {PeakPage::gauss, PeakShape::constantArea, BaselinePage::sphere});
     parseForShape(text, {PeakPage::polyGauss, PeakShape::gaussian, BaselinePage::poly7});
+    return 0;
+}
+
+int readReleaseFileChecked(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const PeakTable table{{1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}};
+    ReleaseRow sentinel;
+    sentinel.peak = 99;
+    std::vector<ReleaseRow> rows{sentinel};
+    std::string error;
+    if (!readReleaseFile(text, table, rows, error)) {
+        require(rows.size() == 1 && rows[0].peak == 99, "a refused file changed the rows");
+        require(!error.empty(), "a refused file without its reason");
+        return 0;
+    }
+    checkReleaseRows(rows, table);
     return 0;
 }
 

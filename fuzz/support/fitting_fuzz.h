@@ -1,6 +1,6 @@
 #pragma once
-// What the fitting fuzz programs check: the engine's configuration reader and
-// the program's result parser survive any bytes; a refused text leaves what
+// What the fitting fuzz programs check: the engine's configuration reader, the
+// program's result parser and the release window file reader survive any bytes; a refused text leaves what
 // they fill as it was and says why; an accepted one gives what the engine and
 // the fitting window rely on.
 #include <cstddef>
@@ -15,5 +15,10 @@ int readFitConfigChecked(const std::uint8_t* data, std::size_t size);
 // The parser of the engine's result text, for a window without baseline, with
 // the sphere and with Poly 7; accepted results also become result functions.
 int parseFitResultsChecked(const std::uint8_t* data, std::size_t size);
+
+// The reader of release window files against a table of eight peaks; an
+// accepted file writes back as rows that read the same and applies to the
+// table.
+int readReleaseFileChecked(const std::uint8_t* data, std::size_t size);
 
 }  // namespace grainex::fuzz

@@ -1,0 +1,24 @@
+#include "fitting/param_flags.h"
+
+namespace grainex {
+
+unsigned getFlagsCode(const ParamField& field)
+{
+    return 2u * static_cast<unsigned>(field.fittable) + static_cast<unsigned>(field.coupled);
+}
+
+void setFlagsCode(ParamField& field, unsigned code)
+{
+    if (code == 1 || code > 3)
+        code = 0;
+    field.fittable = (code & 2u) != 0;
+    field.coupled = (code & 1u) != 0;
+}
+
+void clickFittable(ParamField& field, bool checked)
+{
+    field.fittable = checked;
+    field.coupled = checked;
+}
+
+}  // namespace grainex
