@@ -2,6 +2,7 @@
 
 #include "cli/exit_status.h"
 #include "common/number_text.h"
+#include "fitting/param_flags.h"
 #include "fitting/residual_weights.h"
 
 namespace grainex::cli {
@@ -30,9 +31,11 @@ void applyFlags(std::string_view flags, const std::string& setting, ParamField& 
     }
 }
 
-ParamField paramField(std::string text, int flags)
+ParamField paramField(std::string text, unsigned flags)
 {
-    return {std::move(text), (flags & 2) != 0, (flags & 1) != 0};
+    ParamField field{std::move(text), false, false};
+    setFlagsCode(field, flags);
+    return field;
 }
 
 }  // namespace

@@ -25,17 +25,6 @@ std::optional<double> stepped(const std::string& text, EpsStep step, double size
 
 }  // namespace
 
-int flagsCode(const ParamField& field)
-{
-    return field.fittable ? (field.coupled ? 3 : 2) : 0;
-}
-
-void applyFlagsCode(long long code, ParamField& field)
-{
-    field.fittable = code == 2 || code == 3;
-    field.coupled = code == 3;
-}
-
 bool stepEps(EpsStep step, MouseButton button, std::string& epsAbs, std::string& epsRel, std::string& message)
 {
     const double size = button == MouseButton::left ? 10.0 : 1000.0;

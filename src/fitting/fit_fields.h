@@ -1,17 +1,11 @@
 #pragma once
-// Rules of the fitting window's input fields: the flags code a parameter
-// field is stored with, and the "-" / "+" buttons of the solver's eps fields.
+// Rules of the fitting window's input fields: the "-" / "+" buttons of the
+// solver's eps fields.
 #include <string>
 
 #include "fitting/fit_config_write.h"
 
 namespace grainex {
-
-// The flags code of a field: 2·fittable + coupled. A coupled value is always
-// fittable (a shared start value the fit does not change is a constant):
-// code 3 is fittable and coupled, 2 fittable, anything else neither.
-int flagsCode(const ParamField& field);
-void applyFlagsCode(long long code, ParamField& field);
 
 enum class EpsStep { divide, multiply };  // "-", "+"
 enum class MouseButton { left, right };   // by 10, by 1000

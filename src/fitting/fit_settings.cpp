@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/config_file.h"
-#include "fitting/fit_fields.h"
+#include "fitting/param_flags.h"
 
 namespace grainex {
 namespace {
@@ -82,9 +82,10 @@ void readFields(const IniFile& ini, const std::vector<FieldKeys>& keys, PageFiel
     for (const FieldKeys& k : keys) {
         ParamField& field = fieldOf(page, k.letter);
         readKey(ini, kSection, k.key, field.text);
-        int code = flagsCode(field);
+        int code = static_cast<int>(getFlagsCode(field));
         readKey(ini, kSection, k.codeKey, code);
-        applyFlagsCode(code, field);
+        // A negative code is no pair of flags either.
+        setFlagsCode(field, code < 0 ? 0u : static_cast<unsigned>(code));
     }
 }
 
@@ -93,7 +94,7 @@ void writeFields(IniFile& ini, const std::vector<FieldKeys>& keys, const PageFie
     for (const FieldKeys& k : keys) {
         const ParamField& field = page[static_cast<std::size_t>(k.letter)];
         ini.writeString(kSection, k.key, field.text);
-        ini.writeInteger(kSection, k.codeKey, flagsCode(field));
+        ini.writeInteger(kSection, k.codeKey, getFlagsCode(field));
     }
 }
 

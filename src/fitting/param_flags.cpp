@@ -4,7 +4,8 @@ namespace grainex {
 
 unsigned getFlagsCode(const ParamField& field)
 {
-    return 2u * static_cast<unsigned>(field.fittable) + static_cast<unsigned>(field.coupled);
+    // A coupled value the fit does not change is a constant: neither flag.
+    return field.fittable ? (field.coupled ? 3u : 2u) : 0u;
 }
 
 void setFlagsCode(ParamField& field, unsigned code)

@@ -6,7 +6,8 @@
 
 namespace grainex {
 
-// The flags as the settings store them: 2·fittable + coupled.
+// The flags as the settings store them: 2·fittable + coupled; "c." without
+// "f." counts as neither.
 unsigned getFlagsCode(const ParamField& field);
 // "f." from bit 1, then "c." from bit 0. A code that holds no pair of flags
 // the frame can show — 1 (coupled but not fitted) or one above 3 — reads as

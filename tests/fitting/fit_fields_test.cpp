@@ -7,25 +7,6 @@ using namespace grainex;
 
 namespace {
 
-TEST(FlagsCode, CoupledValueIsAlwaysFittable)
-{
-    const struct {
-        long long code;
-        bool fittable, coupled;
-        int written;
-    } cases[] = {{0, false, false, 0}, {1, false, false, 0}, {2, true, false, 2},
-                 {3, true, true, 3},   {7, false, false, 0}, {-1, false, false, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        ParamField field{"1", true, true};
-        applyFlagsCode(c.code, field);
-        EXPECT_EQ(field.fittable, c.fittable);
-        EXPECT_EQ(field.coupled, c.coupled);
-        EXPECT_EQ(flagsCode(field), c.written);
-    }
-    EXPECT_EQ(flagsCode({"1", false, true}), 0);
-}
-
 TEST(EpsButtons, StepBothFieldsInScientificNotation)
 {
     const struct {

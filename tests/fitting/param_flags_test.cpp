@@ -26,6 +26,7 @@ TEST(ParamFlags, CodeReadsAsFlagsTheFrameCanShow)
         EXPECT_EQ(getFlagsCode(field), c.readBack);
         EXPECT_EQ(field.text, "1");
     }
+    EXPECT_EQ(getFlagsCode({"1", false, true}), 0u);  // "c." without "f." is stored as neither
 }
 
 TEST(ParamFlags, FittableClickTakesCoupledAlong)
