@@ -34,6 +34,8 @@ public:
     using clPolyGauss14::clPolyGauss14;
     double operator()(double x) const override;
     Support support() const override { return envelopedSupport(); }
+    // The diagram's loop with the parameters, the width and Q(D) taken once.
+    void addValues(std::span<const double> x, std::span<double> sums) const override;
     // The envelope at the peak centre: a·d·(β − D)·(Q(β) − Q(D)).
     double getAmp() const override;
 };

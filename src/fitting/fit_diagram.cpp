@@ -59,8 +59,7 @@ std::vector<double> sumOfFunctions(const FitFunctionList& functions, std::size_t
         const clFunction& function = *functions[f];
         const auto [from, to] =
             ascending ? pointsOfSupport(function.support(), x) : std::pair<std::size_t, std::size_t>{0, x.size()};
-        for (std::size_t i = from; i < to; ++i)
-            sums[i] += function(x[i]);
+        function.addValues(x.subspan(from, to - from), std::span(sums).subspan(from, to - from));
     }
     return sums;
 }

@@ -135,6 +135,12 @@ std::vector<double> clFunction::getParams() const
     return values;
 }
 
+void clFunction::addValues(std::span<const double> x, std::span<double> sums) const
+{
+    for (std::size_t i = 0; i < x.size(); ++i)
+        sums[i] += (*this)(x[i]);
+}
+
 double clFunction::deriv(int /*k*/, double /*x*/) const
 {
     return 0.0;

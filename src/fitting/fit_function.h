@@ -140,6 +140,10 @@ public:
     virtual double deriv(int k, double x) const;
     // Where the function may differ from 0 (after preCalc).
     virtual Support support() const { return {}; }
+    // Adds the function at each x to the sum of the same index, with the
+    // values of operator(): the loop of a diagram over many points, which a
+    // formula may run without a call per point.
+    virtual void addValues(std::span<const double> x, std::span<double> sums) const;
 
     // The amplitude of the peak (0 for functions that are not peaks).
     virtual double getAmp() const { return 0.0; }

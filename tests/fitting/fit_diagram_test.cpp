@@ -15,10 +15,10 @@ using V = std::vector<double>;
 namespace {
 
 // An RDH peak of height d at distance e, scale a, width c, in a grain of D = 20.
-std::unique_ptr<clFunction> rdhPeak(double e, double a = 1.0, double b = 1.0, double c = 0.05)
+std::unique_ptr<clFunction> rdhPeak(double e, double a = 1.0, double b = 1.0, double c = 0.0537)
 {
     auto peak = funcPolyGauss14v();
-    peak->config(0, V{a, b, c, 2.0, e, 0, 0, 0, 0, 0, 0, 0, 0, 10.0});
+    peak->config(0, V{a, b, c, 2.0, e, 0.003, 0, 0, 0.01, -2e-4, 0, 0, 0, 10.0});
     return peak;
 }
 
@@ -113,13 +113,15 @@ TEST(DiagramGrid, TakesPpuTimesTheRangeCutToWholePointsAndRefusesFewerThanTwoOrO
     }
 }
 
-// Evaluating each function on its support only changes no bit of the sums,
-// also where x is not ascending (every point is then evaluated).
+// Evaluating each function on its support only, the peaks in their own loop,
+// changes no bit of the sums, also where x is not ascending (every point is
+// then evaluated) and beyond the grain's diameter.
 TEST(SumOfFunctions, EqualsEveryFunctionAtEveryPointToTheLastBit)
 {
-    const FitFunctionList functions = rdhModel(25);
+    FitFunctionList functions = rdhModel(25);
+    functions.insert(functions.begin(), rdhPeak(19.95));  // cut off by the grain's diameter 20
     prepareFunctions(functions);
-    V ascending = grid(0.0, 12.0, 2401);
+    V ascending = grid(0.0, 24.0, 4801);
     V shuffled = ascending;
     std::swap(shuffled[3], shuffled[2000]);
     for (const V& x : {ascending, shuffled}) {
