@@ -57,7 +57,7 @@ void BM_FitDiagramWithErrorCurve(benchmark::State& state)
     for (auto _ : state) {
         FitDiagramPlan plan;
         std::string error;
-        if (!fitDiagram(functions, x, y, options, 0, 0, plan, error))
+        if (!fitDiagram(functions, x, y, options, 0, 0, {}, plan, error))
             state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(plan);
     }

@@ -25,6 +25,20 @@ bool measured(std::span<const double> x, std::string& error)
     return false;
 }
 
+// A diagram of one curve with the fitting window's margins, x-axis title and
+// tick format.
+ResultDiagram oneCurve(XyCurve curve, TColor colour, std::string title, std::string graphTitle, std::string axisYTitle)
+{
+    ResultDiagram diagram;
+    diagram.series = {std::move(curve.x), std::move(curve.y), dsLine, colour, 2, std::move(title)};
+    diagram.graphTitle = std::move(graphTitle);
+    diagram.axisXTitle = kFitAxisXTitle;
+    diagram.axisYTitle = std::move(axisYTitle);
+    diagram.margin = kFitMargin;
+    diagram.tickFormat = kFitTickFormat;
+    return diagram;
+}
+
 }  // namespace
 
 bool diagramGrid(int pointsPerUnit, double from, double to, std::vector<double>& x, std::string& error)
@@ -142,9 +156,10 @@ bool baselineEstimate(const FitFunctionList& functions, bool withBaseline, std::
 
 bool fitDiagram(const FitFunctionList& functions, std::span<const double> x, std::span<const double> y,
                 const FitDiagramOptions& options, std::uint64_t diagramCounter, std::uint64_t colourCounter,
-                FitDiagramPlan& plan, std::string& error)
+                std::string_view parameterText, FitDiagramPlan& plan, std::string& error)
 {
     FitDiagramPlan made;
+    made.logText = parameterText;
     std::vector<double> grid;
     if (!functions.empty() && !diagramGrid(options.pointsPerUnit, options.from, options.to, grid, error))
         return false;
@@ -188,6 +203,40 @@ bool fitDiagram(const FitFunctionList& functions, std::span<const double> x, std
         }
     }
     plan = std::move(made);
+    return true;
+}
+
+ResultDiagram deltaRDiagram(const FitFunctionList& functions, bool withBaseline, double correction,
+                            std::string_view parameterText, std::string_view experimentPath,
+                            std::uint64_t diagramCounter)
+{
+    ResultDiagram diagram = oneCurve(deltaRPoints(functions, withBaseline, correction), 0xFF00FF,
+                                     "Δr/r " + std::to_string(diagramCounter), "Δr/r", "Δr/r");
+    diagram.margin = {80, 50, 50, 50};
+    diagram.logText =
+        std::string(parameterText) + "* experiment file: \r\n" + std::string(experimentPath) + "\r\n.....";
+    diagram.counterAfter = diagramCounter + 1;
+    return diagram;
+}
+
+bool baselineDiagram(const FitFunctionList& functions, bool withBaseline, std::span<const double> x,
+                     std::span<const double> y, double from, double to, std::uint64_t colourCounter,
+                     ResultDiagram& diagram, std::string& error)
+{
+    XyCurve curve;
+    if (!baselineEstimate(functions, withBaseline, x, y, from, to, curve, error))
+        return false;
+    diagram = oneCurve(std::move(curve), fitCurveColour(colourCounter), "baseline ", "baseline ", "baseline(x)");
+    return true;
+}
+
+bool experimentDiagram(std::span<const double> x, std::span<const double> y, std::string_view path,
+                       ResultDiagram& diagram, std::string& error)
+{
+    if (!measured(x, error))
+        return false;
+    diagram = oneCurve({{x.begin(), x.end()}, {y.begin(), y.end()}}, 0xFF0000, "experiment data",
+                       "data from file: " + std::string(path), "G(r)");
     return true;
 }
 

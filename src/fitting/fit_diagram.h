@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fitting/fit_function.h"
@@ -105,10 +106,19 @@ struct FitDiagramCurve {
     bool separateWindow = false;
 };
 
+// What every diagram of the fitting window has unless it says otherwise.
+inline constexpr const char* kFitAxisXTitle = "pair distance r[Å]";
+inline constexpr stMargin kFitMargin{60, 60, 60, 60};
+inline constexpr FloatFormat kFitTickFormat{3, 3};
+
 struct FitDiagramPlan {
     std::string caption;  // "fit diagram: " and the diagram counter
     int rows = 1;         // divideGraph(rows, 1)
     std::string graphTitle = "fitting results";
+    std::string axisXTitle = kFitAxisXTitle;
+    stMargin margin = kFitMargin;
+    FloatFormat tickFormat = kFitTickFormat;
+    std::string logText;  // the parameter text of the fit or preview
     std::vector<FitDiagramCurve> curves;
     // The error curve over every measured point, which the window keeps for
     // "Save error curve"; empty when none was drawn.
@@ -120,10 +130,27 @@ struct FitDiagramPlan {
 // The fit diagram of the list: the model on the grid (red), the baseline
 // (blue), the peak positions (black marks), the measured points in the range
 // (green) and the error curve (a colour of the cycle). False, with the
-// reason, when the grid is refused; nothing when the list is empty.
+// reason, when the grid is refused; no curves when the list is empty.
 bool fitDiagram(const FitFunctionList& functions, std::span<const double> x, std::span<const double> y,
                 const FitDiagramOptions& options, std::uint64_t diagramCounter, std::uint64_t colourCounter,
-                FitDiagramPlan& plan, std::string& error);
+                std::string_view parameterText, FitDiagramPlan& plan, std::string& error);
+
+// The δ(r) diagram: the δ(r) points in fuchsia, its log the parameter text
+// and the experiment file. The window lists it in "Show diagram" with icon 2
+// and the diagram counter then grows by one.
+ResultDiagram deltaRDiagram(const FitFunctionList& functions, bool withBaseline, double correction,
+                            std::string_view parameterText, std::string_view experimentPath,
+                            std::uint64_t diagramCounter);
+
+// The "Show baseline" diagram of the baselineEstimate in the colour of the
+// counter (which then grows by one); not listed in "Show diagram".
+bool baselineDiagram(const FitFunctionList& functions, bool withBaseline, std::span<const double> x,
+                     std::span<const double> y, double from, double to, std::uint64_t colourCounter,
+                     ResultDiagram& diagram, std::string& error);
+
+// The measured data as read again from their file, in blue.
+bool experimentDiagram(std::span<const double> x, std::span<const double> y, std::string_view path,
+                       ResultDiagram& diagram, std::string& error);
 
 // Messages of the refused diagrams and files.
 inline constexpr const char* kNoBaselineMessage = "No baseline is part of the fit: there is no baseline to show";

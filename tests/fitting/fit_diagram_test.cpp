@@ -200,8 +200,9 @@ TEST(FitDiagram, ComposesTheCurvesTheOptionsAskFor)
         options.separateWindow = c.separate;
         FitDiagramPlan plan;
         std::string error;
-        ASSERT_TRUE(fitDiagram(functions, data.x, data.y, options, 7, 6, plan, error)) << error;
+        ASSERT_TRUE(fitDiagram(functions, data.x, data.y, options, 7, 6, "memo\r\n", plan, error)) << error;
         EXPECT_EQ(plan.caption, "fit diagram: 7");
+        EXPECT_EQ(plan.logText, "memo\r\n");
         EXPECT_EQ(plan.diagramCounterAfter, 8u);
         EXPECT_EQ(plan.colourCounterAfter, 8u);  // the baseline's and the error curve's
         EXPECT_EQ(plan.rows, c.rows);
@@ -235,13 +236,13 @@ TEST(FitDiagram, ComposesTheCurvesTheOptionsAskFor)
     // Without measured points there is neither original data nor an error curve.
     FitDiagramPlan plan;
     std::string error;
-    ASSERT_TRUE(fitDiagram(functions, {}, {}, options, 0, 0, plan, error));
+    ASSERT_TRUE(fitDiagram(functions, {}, {}, options, 0, 0, {}, plan, error));
     EXPECT_EQ(plan.curves.size(), 3u);
     EXPECT_TRUE(plan.errorCurve.x.empty());
     EXPECT_EQ(plan.rows, 1);
 
     options.to = 1.05;  // half a grid point
-    EXPECT_FALSE(fitDiagram(functions, data.x, data.y, options, 0, 0, plan, error));
+    EXPECT_FALSE(fitDiagram(functions, data.x, data.y, options, 0, 0, {}, plan, error));
 }
 
 TEST(BaselineEstimate, IsTheDataLessThePeaksInTheRangeOrAMessage)
@@ -280,5 +281,37 @@ TEST(ErrorCurve, WithoutMeasuredPointsIsAMessage)
     XyCurve curve;
     std::string error;
     EXPECT_FALSE(errorCurve(functions, {}, {}, curve, error));
+    EXPECT_EQ(error, kNoMeasuredPointsMessage);
+}
+
+TEST(FitWindowDiagrams, DeltaRBaselineAndExperimentDiagrams)
+{
+    const Measured data;
+    FitFunctionList functions;
+    functions.push_back(rdhPeak(3.0, 1.0, 1.02));
+    functions.push_back(poly7Baseline());
+
+    const ResultDiagram delta = deltaRDiagram(functions, true, 0.0, "starting parameters:\r\n", "/data/exp.dat", 4);
+    EXPECT_EQ(delta.series.x, V{3.0});
+    EXPECT_EQ(delta.series.color, 0xFF00FFu);
+    EXPECT_EQ(delta.series.title, "Δr/r 4");
+    EXPECT_EQ(delta.counterAfter, 5u);
+    EXPECT_EQ(delta.margin.left, 80);
+    EXPECT_EQ(delta.logText, "starting parameters:\r\n* experiment file: \r\n/data/exp.dat\r\n.....");
+
+    ResultDiagram baseline;
+    std::string error;
+    ASSERT_TRUE(baselineDiagram(functions, true, data.x, data.y, 0.0, 8.0, 9, baseline, error)) << error;
+    EXPECT_EQ(baseline.series.color, fitCurveColour(9));
+    EXPECT_EQ(baseline.series.title, "baseline ");
+    EXPECT_EQ(baseline.axisYTitle, "baseline(x)");
+    EXPECT_EQ(baseline.series.x.size(), 16u);  // 8 itself is outside
+    EXPECT_FALSE(baselineDiagram(functions, false, data.x, data.y, 0.0, 8.0, 9, baseline, error));
+
+    ResultDiagram experiment;
+    ASSERT_TRUE(experimentDiagram(data.x, data.y, "/data/exp.dat", experiment, error));
+    EXPECT_EQ(experiment.series.x, data.x);
+    EXPECT_EQ(experiment.graphTitle, "data from file: /data/exp.dat");
+    EXPECT_FALSE(experimentDiagram({}, {}, "/data/none.dat", experiment, error));
     EXPECT_EQ(error, kNoMeasuredPointsMessage);
 }
