@@ -181,6 +181,7 @@ bool fitDiagram(const FitFunctionList& functions, std::span<const double> x, std
         made.curves.push_back({{std::move(curve.x), std::move(curve.y), style, colour, pen, std::move(title)},
                                1,
                                std::move(axisY),
+                               {},
                                false});
         return made.curves.back();
     };
@@ -198,6 +199,7 @@ bool fitDiagram(const FitFunctionList& functions, std::span<const double> x, std
             errorCurve(functions, x, y, made.errorCurve, error);
             FitDiagramCurve& curve = add(made.errorCurve, dsLine, fitCurveColour(made.colourCounterAfter++), 2,
                                          "error curve, original-fit ", " error:");
+            curve.graphTitle = curve.series.title;
             curve.row = options.subplot ? 2 : 1;
             curve.separateWindow = !options.subplot && options.separateWindow;
         }

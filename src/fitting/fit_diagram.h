@@ -102,7 +102,8 @@ struct FitDiagramOptions {
 struct FitDiagramCurve {
     DiagramSeries series;
     int row = 1;
-    std::string axisYTitle;
+    std::string axisYTitle;  // empty: the sub-graph's stays
+    std::string graphTitle;  // empty: the sub-graph's stays
     bool separateWindow = false;
 };
 

@@ -224,6 +224,8 @@ TEST(FitDiagram, ComposesTheCurvesTheOptionsAskFor)
 
         const auto& errorCurve = plan.curves[4];
         EXPECT_EQ(errorCurve.series.title, "error curve, original-fit ");
+        EXPECT_EQ(errorCurve.graphTitle, "error curve, original-fit ");
+        EXPECT_EQ(errorCurve.axisYTitle, " error:");
         EXPECT_EQ(errorCurve.series.color, fitCurveColour(7));
         EXPECT_EQ(errorCurve.row, c.errorRow);
         EXPECT_EQ(errorCurve.separateWindow, c.errorSeparate);
