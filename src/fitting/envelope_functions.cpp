@@ -42,19 +42,7 @@ double clPolyGauss14::envelopedGaussian(double x, double& width) const
     return p(prm::a) * p(prm::d) * (x - diam) * (envelopePolynomial(x) - envelopePolynomial(diam)) * std::exp(-u);
 }
 
-Support clPolyGauss14::envelopedSupport() const
-{
-    const double beta = p(prm::b) * p(prm::e);
-    return upToDiameter(cutOffSupport(beta, p(prm::c) + p(prm::f) * beta), diameter());
-}
-
-double clPolyGauss14v::operator()(double x) const
-{
-    double width = 0.0;
-    return envelopedGaussian(x, width);
-}
-
-void clPolyGauss14v::addValues(std::span<const double> x, std::span<double> sums) const
+void clPolyGauss14::addEnvelopedGaussians(std::span<const double> x, std::span<double> sums, bool perWidth) const
 {
     // The operations of envelopedGaussian in its order, so every value is
     // the same to the last bit; locals, because the sums could alias the
@@ -71,8 +59,26 @@ void clPolyGauss14v::addValues(std::span<const double> x, std::span<double> sums
         // A point beyond the cut-off adds 0, which leaves any sum as it is.
         if (u > kPeakCutOff || x[i] > diam)
             continue;
-        sums[i] += scale * (x[i] - diam) * (envelope(x[i]) - envelopeAtDiameter) * std::exp(-u);
+        const double peak = scale * (x[i] - diam) * (envelope(x[i]) - envelopeAtDiameter) * std::exp(-u);
+        sums[i] += perWidth ? peak / width : peak;
     }
+}
+
+Support clPolyGauss14::envelopedSupport() const
+{
+    const double beta = p(prm::b) * p(prm::e);
+    return upToDiameter(cutOffSupport(beta, p(prm::c) + p(prm::f) * beta), diameter());
+}
+
+double clPolyGauss14v::operator()(double x) const
+{
+    double width = 0.0;
+    return envelopedGaussian(x, width);
+}
+
+void clPolyGauss14v::addValues(std::span<const double> x, std::span<double> sums) const
+{
+    addEnvelopedGaussians(x, sums, false);
 }
 
 double clPolyGauss14v::getAmp() const
@@ -80,6 +86,11 @@ double clPolyGauss14v::getAmp() const
     const double beta = p(prm::b) * p(prm::e);
     const double diam = diameter();
     return p(prm::a) * p(prm::d) * (beta - diam) * (envelopePolynomial(beta) - envelopePolynomial(diam));
+}
+
+void clPolyGauss14CAv::addValues(std::span<const double> x, std::span<double> sums) const
+{
+    addEnvelopedGaussians(x, sums, true);
 }
 
 double clPolyGauss14CAv::operator()(double x) const

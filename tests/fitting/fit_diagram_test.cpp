@@ -120,6 +120,11 @@ TEST(SumOfFunctions, EqualsEveryFunctionAtEveryPointToTheLastBit)
 {
     FitFunctionList functions = rdhModel(25);
     functions.insert(functions.begin(), rdhPeak(19.95));  // cut off by the grain's diameter 20
+    for (const double r : {2.05, 5.3}) {                  // the constant-area form among them
+        auto peak = funcPolyGaussCA14v();
+        peak->config(0, V{1.5, 1.01, 0.0611, 3.0, r, 0.002, 0, 0, 0.02, 0, 0, 0, 0, 10.0});
+        functions.insert(functions.begin() + 3, std::move(peak));
+    }
     prepareFunctions(functions);
     V ascending = grid(0.0, 24.0, 4801);
     V shuffled = ascending;
