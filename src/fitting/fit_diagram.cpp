@@ -9,14 +9,6 @@
 namespace grainex {
 namespace {
 
-// The points [first, last) of an ascending x that a support holds.
-std::pair<std::size_t, std::size_t> pointsOfSupport(const Support& support, std::span<const double> x)
-{
-    const auto first = std::ranges::lower_bound(x, support.from) - x.begin();
-    const auto last = std::ranges::upper_bound(x, support.to) - x.begin();
-    return {static_cast<std::size_t>(first), static_cast<std::size_t>(std::max(first, last))};
-}
-
 bool measured(std::span<const double> x, std::string& error)
 {
     if (!x.empty())
@@ -71,9 +63,11 @@ std::vector<double> sumOfFunctions(const FitFunctionList& functions, std::size_t
     const bool ascending = std::ranges::is_sorted(x);
     for (std::size_t f = first; f < last && f < functions.size(); ++f) {
         const clFunction& function = *functions[f];
-        const auto [from, to] =
-            ascending ? pointsOfSupport(function.support(), x) : std::pair<std::size_t, std::size_t>{0, x.size()};
-        function.addValues(x.subspan(from, to - from), std::span(sums).subspan(from, to - from));
+        const PointRange points = ascending ? supportPoints(function.support(), x) : PointRange{0, x.size()};
+        if (points.empty())
+            continue;
+        const std::size_t count = points.last - points.first;
+        function.addValues(x.subspan(points.first, count), std::span(sums).subspan(points.first, count));
     }
     return sums;
 }

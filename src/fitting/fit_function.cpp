@@ -32,6 +32,13 @@ double fgaussDC(double x, double a, double b, double c)
     return fgauss(x, a, b, c) * sqr(x - b) / (c * c * c);
 }
 
+PointRange supportPoints(const Support& support, std::span<const double> x)
+{
+    const auto first = std::ranges::lower_bound(x, support.from) - x.begin();
+    const auto last = std::ranges::upper_bound(x, support.to) - x.begin();
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(std::max(first, last))};
+}
+
 Support cutOffSupport(double beta, double width)
 {
     if (!std::isfinite(beta) || !std::isfinite(width) || width == 0.0)

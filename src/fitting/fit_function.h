@@ -61,6 +61,14 @@ struct Support {
     double to = std::numeric_limits<double>::infinity();
 };
 
+// The points [first, last) of an ascending x that lie in the support.
+struct PointRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool empty() const { return first >= last; }
+};
+PointRange supportPoints(const Support& support, std::span<const double> x);
+
 // The support of a Gaussian peak at position beta of width w, cut off beyond
 // u = ((x − beta)/w)² = kPeakCutOff: a little wider than that, so that the
 // rounding of u never puts a point with u ≤ kPeakCutOff outside. The whole
