@@ -144,6 +144,13 @@ std::string sessionResultsBlock(std::string_view resultsText)
     return text;
 }
 
+std::optional<std::string> sessionResultsBlock(const FitResults& results)
+{
+    if (results.code != 0)
+        return std::nullopt;
+    return sessionResultsBlock(resultsText(results));
+}
+
 bool writeSessionBlock(SessionLog& log, std::string_view block, std::string& error)
 {
     if (log.path.empty()) {

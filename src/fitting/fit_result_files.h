@@ -7,6 +7,7 @@
 // the model's text forms) are written with CR LF too, never CR CR LF.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "fitting/fit_description.h"
 #include "fitting/fit_diagram.h"
+#include "fitting/fit_results.h"
 #include "fitting/fit_table_source.h"
 
 namespace grainex {
@@ -67,6 +69,9 @@ struct SessionStart {
 std::string sessionStartBlock(const SessionStart& start);
 // What a fit with error code 0 adds: an empty line, " results" and the results text.
 std::string sessionResultsBlock(std::string_view resultsText);
+// The same for the results of a fit; nothing for a fit that failed (a code
+// other than 0), which adds nothing after its START block.
+std::optional<std::string> sessionResultsBlock(const FitResults& results);
 
 inline constexpr const char* kSessionOpenMessage = "Couldn't open session file";
 inline constexpr const char* kNoSessionFileMessage = "No session file was chosen: use \"Save session\" first";

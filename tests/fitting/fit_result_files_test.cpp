@@ -223,3 +223,17 @@ TEST(SessionStartBlock, NamesTheDataAndWhereThePeakTableCameFrom)
     start.pdhFileName = "/data/grain.his";
     EXPECT_EQ(sessionStartBlock(start), head + "pdh from file: /data/grain.his\r\n");
 }
+
+TEST(SessionResultsBlock, OnlyAFitWithCodeZeroAddsItsResults)
+{
+    FitResults results;
+    results.message = "converged";
+    results.iterations = 7;
+    results.convergence = 0.001f;
+    results.rwp = 0.05f;
+    EXPECT_EQ(sessionResultsBlock(results),
+              "\r\n results\r\nnum. of iterations: 7, convergence: 0.001, R-wp factor: 0.05\r\n");
+    results.code = 6;
+    results.message = " singular matrix";
+    EXPECT_EQ(sessionResultsBlock(results), std::nullopt);
+}
