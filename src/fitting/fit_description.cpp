@@ -1,18 +1,9 @@
 #include "fitting/fit_description.h"
 
 #include "common/number_text.h"
+#include "fitting/crlf_text.h"
 
 namespace grainex {
-namespace {
-
-void addLine(std::string& text, const std::string& line)
-{
-    text += line;
-    text += "\r\n";
-}
-
-}  // namespace
-
 std::string fitParameterText(const FitDescription& fit, bool fitDrawn, bool sessionWriting)
 {
     std::string text;

@@ -5,11 +5,10 @@
 #include "common/number_text.h"
 #include "common/output_file.h"
 #include "common/text_lines.h"
+#include "fitting/crlf_text.h"
 
 namespace grainex {
 namespace {
-
-constexpr const char* kEol = "\r\n";
 
 // Writes through a temporary that replaces path; error is "message: reason".
 bool writeFile(const std::filesystem::path& path, const std::function<void(std::ostream&)>& write,
@@ -35,40 +34,7 @@ std::string_view withoutZeroByte(std::string_view received)
     return received;
 }
 
-void addLine(std::string& text, std::string_view line)
-{
-    text += line;
-    text += kEol;
-}
-
-// A text of one or more lines, each ending in CR LF.
-void addText(std::string& text, std::string_view lines)
-{
-    text += crLfText(lines);
-    if (!text.ends_with(kEol))
-        text += kEol;
-}
-
 }  // namespace
-
-std::string crLfText(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    std::size_t crs = 0;  // CRs held back until it is known whether an LF follows
-    for (const char c : text) {
-        if (c == '\r') {
-            ++crs;
-            continue;
-        }
-        if (c == '\n')
-            crs = 0, out += kEol;
-        else
-            out.append(crs, '\r'), crs = 0, out += c;
-    }
-    out.append(crs, '\r');
-    return out;
-}
 
 void writeFitResultsFile(std::ostream& out, const FitResultsFile& file)
 {
@@ -98,9 +64,9 @@ bool saveFitResultsFile(const std::filesystem::path& path, const FitResultsFile&
 
 void writeErrorCurve(std::ostream& out, const XyCurve& curve)
 {
-    out << curve.x.size() << kEol;
+    out << curve.x.size() << kCrLf;
     for (std::size_t i = 0; i < curve.x.size(); ++i)
-        out << num6(curve.x[i]) << '\t' << num6(curve.y[i]) << kEol;
+        out << num6(curve.x[i]) << '\t' << num6(curve.y[i]) << kCrLf;
 }
 
 bool saveErrorCurve(const std::filesystem::path& path, const XyCurve& curve, std::string& error)

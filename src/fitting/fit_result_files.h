@@ -20,10 +20,6 @@
 
 namespace grainex {
 
-// The text with every line end as CR LF: LF, CR LF and CRs before an LF all
-// become one CR LF.
-std::string crLfText(std::string_view text);
-
 struct FitResultsFile {
     std::string date, time;  // of writing, in the user's formats
     std::string experimentPath;

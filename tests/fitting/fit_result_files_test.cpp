@@ -70,18 +70,6 @@ bool allLinesEndCrLf(const std::string& text)
 
 }  // namespace
 
-TEST(CrLfText, MakesEveryLineEndOneCrLf)
-{
-    const struct {
-        std::string in, out;
-    } cases[] = {
-        {"a\nb", "a\r\nb"}, {"a\r\nb\n", "a\r\nb\r\n"}, {"a\r\r\nb", "a\r\nb"}, {"\n\n", "\r\n\r\n"}, {"a\rb", "a\rb"},
-        {"", ""},           {"end\r", "end\r"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(crLfText(c.in), c.out) << c.in;
-}
-
 TEST(FitParameterText, PreviewSessionAndDrawnFitForms)
 {
     const FitDescription fit = twoPeakFit();
