@@ -42,6 +42,28 @@ double clPolyGauss14::envelopedGaussian(double x, double& width) const
     return p(prm::a) * p(prm::d) * (x - diam) * (envelopePolynomial(x) - envelopePolynomial(diam)) * std::exp(-u);
 }
 
+void clPolyGauss14::addEnvelopedGaussians(std::span<const double> x, std::span<double> sums, bool perWidth) const
+{
+    // The operations of envelopedGaussian in its order, so every value is
+    // the same to the last bit; locals, because the sums could alias the
+    // parameter cells for all the compiler knows.
+    const double beta = p(prm::b) * p(prm::e);
+    const double width = p(prm::c) + p(prm::f) * beta;
+    const double diam = diameter();
+    const double scale = p(prm::a) * p(prm::d);
+    const double pi = p(prm::i), pj = p(prm::j), pk = p(prm::k), pl = p(prm::l);
+    const auto envelope = [=](double y) { return y * (1.0 + y * (pi + y * (pj + y * (pk + y * pl)))); };
+    const double envelopeAtDiameter = envelope(diam);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double u = sqr((x[i] - beta) / width);
+        // A point beyond the cut-off adds 0, which leaves any sum as it is.
+        if (u > kPeakCutOff || x[i] > diam)
+            continue;
+        const double peak = scale * (x[i] - diam) * (envelope(x[i]) - envelopeAtDiameter) * std::exp(-u);
+        sums[i] += perWidth ? peak / width : peak;
+    }
+}
+
 Support clPolyGauss14::envelopedSupport() const
 {
     const double beta = p(prm::b) * p(prm::e);
@@ -54,11 +76,21 @@ double clPolyGauss14v::operator()(double x) const
     return envelopedGaussian(x, width);
 }
 
+void clPolyGauss14v::addValues(std::span<const double> x, std::span<double> sums) const
+{
+    addEnvelopedGaussians(x, sums, false);
+}
+
 double clPolyGauss14v::getAmp() const
 {
     const double beta = p(prm::b) * p(prm::e);
     const double diam = diameter();
     return p(prm::a) * p(prm::d) * (beta - diam) * (envelopePolynomial(beta) - envelopePolynomial(diam));
+}
+
+void clPolyGauss14CAv::addValues(std::span<const double> x, std::span<double> sums) const
+{
+    addEnvelopedGaussians(x, sums, true);
 }
 
 double clPolyGauss14CAv::operator()(double x) const

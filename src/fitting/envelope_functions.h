@@ -26,6 +26,9 @@ protected:
     // envelope a·d·(x − D)·(Q(x) − Q(D))·exp(−u), 0 beyond u = 15 (where it
     // counts as cut off) and beyond D. width receives w.
     double envelopedGaussian(double x, double& width) const;
+    // Adds envelopedGaussian at each x to sums, divided by w when perWidth:
+    // the same values, with the parameters, w and Q(D) taken once.
+    void addEnvelopedGaussians(std::span<const double> x, std::span<double> sums, bool perWidth) const;
 };
 
 // The RDH peak under the envelope (envelopedGaussian).
@@ -34,6 +37,7 @@ public:
     using clPolyGauss14::clPolyGauss14;
     double operator()(double x) const override;
     Support support() const override { return envelopedSupport(); }
+    void addValues(std::span<const double> x, std::span<double> sums) const override;
     // The envelope at the peak centre: a·d·(β − D)·(Q(β) − Q(D)).
     double getAmp() const override;
 };
@@ -44,6 +48,7 @@ public:
     using clPolyGauss14::clPolyGauss14;
     double operator()(double x) const override;
     Support support() const override { return envelopedSupport(); }
+    void addValues(std::span<const double> x, std::span<double> sums) const override;
 };
 
 // The baseline under the envelope: a·x·(x − D)·(Q(x) − Q(D)), 0 beyond D.

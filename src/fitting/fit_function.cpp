@@ -32,6 +32,13 @@ double fgaussDC(double x, double a, double b, double c)
     return fgauss(x, a, b, c) * sqr(x - b) / (c * c * c);
 }
 
+PointRange supportPoints(const Support& support, std::span<const double> x)
+{
+    const auto first = std::ranges::lower_bound(x, support.from) - x.begin();
+    const auto last = std::ranges::upper_bound(x, support.to) - x.begin();
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(std::max(first, last))};
+}
+
 Support cutOffSupport(double beta, double width)
 {
     if (!std::isfinite(beta) || !std::isfinite(width) || width == 0.0)
@@ -133,6 +140,12 @@ std::vector<double> clFunction::getParams() const
     for (std::size_t k = 0; k < slots_.size(); ++k)
         values[k] = *slots_[k];
     return values;
+}
+
+void clFunction::addValues(std::span<const double> x, std::span<double> sums) const
+{
+    for (std::size_t i = 0; i < x.size(); ++i)
+        sums[i] += (*this)(x[i]);
 }
 
 double clFunction::deriv(int /*k*/, double /*x*/) const

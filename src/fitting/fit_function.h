@@ -61,6 +61,14 @@ struct Support {
     double to = std::numeric_limits<double>::infinity();
 };
 
+// The points [first, last) of an ascending x that lie in the support.
+struct PointRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool empty() const { return first >= last; }
+};
+PointRange supportPoints(const Support& support, std::span<const double> x);
+
 // The support of a Gaussian peak at position beta of width w, cut off beyond
 // u = ((x − beta)/w)² = kPeakCutOff: a little wider than that, so that the
 // rounding of u never puts a point with u ≤ kPeakCutOff outside. The whole
@@ -140,6 +148,10 @@ public:
     virtual double deriv(int k, double x) const;
     // Where the function may differ from 0 (after preCalc).
     virtual Support support() const { return {}; }
+    // Adds the function at each x to the sum of the same index, with the
+    // values of operator(): the loop of a diagram over many points, which a
+    // formula may run without a call per point.
+    virtual void addValues(std::span<const double> x, std::span<double> sums) const;
 
     // The amplitude of the peak (0 for functions that are not peaks).
     virtual double getAmp() const { return 0.0; }

@@ -13,7 +13,7 @@ WeightedResiduals::WeightedResiduals(FitModel& model, std::span<const double> x,
     std::ranges::transform(weights, sqrtWeights_.begin(), [](double w) { return std::sqrt(w); });
 }
 
-WeightedResiduals::PointRange WeightedResiduals::hull(PointRange a, PointRange b)
+PointRange WeightedResiduals::hull(PointRange a, PointRange b)
 {
     if (a.empty())
         return b;
@@ -22,14 +22,11 @@ WeightedResiduals::PointRange WeightedResiduals::hull(PointRange a, PointRange b
     return {std::min(a.first, b.first), std::max(a.last, b.last)};
 }
 
-WeightedResiduals::PointRange WeightedResiduals::pointsOf(const clFunction& function) const
+PointRange WeightedResiduals::pointsOf(const clFunction& function) const
 {
     if (!ascending_)
         return {0, x_.size()};
-    const Support support = function.support();
-    const auto first = std::ranges::lower_bound(x_, support.from) - x_.begin();
-    const auto last = std::ranges::upper_bound(x_, support.to) - x_.begin();
-    return {static_cast<std::size_t>(first), static_cast<std::size_t>(std::max(first, last))};
+    return supportPoints(function.support(), x_);
 }
 
 void WeightedResiduals::evaluateFunction(std::size_t f, FunctionValues& out) const

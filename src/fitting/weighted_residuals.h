@@ -38,12 +38,6 @@ public:
     bool jacobian(std::span<const double> params, double step, std::span<double> matrix, std::size_t rowStride);
 
 private:
-    // The points [first, last).
-    struct PointRange {
-        std::size_t first = 0;
-        std::size_t last = 0;
-        bool empty() const { return first >= last; }
-    };
     // One function's values on the points of its support.
     struct FunctionValues {
         PointRange range;
