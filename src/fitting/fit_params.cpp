@@ -75,7 +75,7 @@ std::string fitParamsText(const StFitParams& p)
     out << "* peak: " << p.peakShape << kEol << "  number: " << p.functionCount << kEol;
     out << "* start values:" << kEol;
     for (int k = 0; k < p.paramCount && k < kMaxFitParams; ++k) {
-        const StartValue& v = p.startValues[static_cast<std::size_t>(k)];
+        const ParamField& v = p.startValues[static_cast<std::size_t>(k)];
         out << ' ' << paramLetter(k) << ": " << v.text << "  flags: " << (v.fittable ? 1 : 0) << ", "
             << (v.coupled ? 1 : 0) << kEol;
     }

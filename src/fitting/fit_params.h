@@ -12,13 +12,6 @@
 
 namespace grainex {
 
-// One start value as the fit took it.
-struct StartValue {
-    std::string text;
-    bool fittable = false;
-    bool coupled = false;
-};
-
 struct StFitParams {
     // Solver fields as typed.
     std::string maxIter;
@@ -38,9 +31,9 @@ struct StFitParams {
     std::string baselineB;
     std::string baselineC;
     unsigned baselineFittable = 0;
-    std::string peakShape;  // "Gaussian", "Gaussian const area"
-    std::array<StartValue, kMaxFitParams> startValues;
-    std::string resultsText;  // of the last fit (resultsText of fit_results.h)
+    std::string peakShape;                              // "Gaussian", "Gaussian const area"
+    std::array<ParamField, kMaxFitParams> startValues;  // as the fit took them
+    std::string resultsText;                            // of the last fit (resultsText of fit_results.h)
 };
 
 // The settings START takes from the window's inputs: the solver texts, the

@@ -90,7 +90,10 @@ std::string sessionStartBlock(const SessionStart& start)
     std::string text;
     addLine(text, std::string(44, '='));
     addLine(text, "date: " + start.date + ", " + start.time);
-    text += fitParameterText(start.fit, false, true);
+    StFitParams settings = start.fit;
+    settings.fitDrawn = false;
+    settings.sessionWriting = true;
+    text += fitParamsText(settings);
     addLine(text, "data to be fitted: " + start.experimentPath);
     if (start.tableFromFile) {
         addLine(text, "pdh from file: " + start.pdhFileName);

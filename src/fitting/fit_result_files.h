@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fitting/fit_description.h"
 #include "fitting/fit_diagram.h"
+#include "fitting/fit_params.h"
 #include "fitting/fit_results.h"
 #include "fitting/fit_table_source.h"
 
@@ -56,7 +56,7 @@ struct SessionLog {
 // the data file and where the peak table came from.
 struct SessionStart {
     std::string date, time;
-    FitDescription fit;
+    StFitParams fit;  // written as the session shows it, whatever its flags say
     std::string experimentPath;
     bool tableFromFile = false;
     std::string pdhFileName;     // when the table came from a file

@@ -16,17 +16,23 @@ using grainex::testing::TempFolderTest;
 namespace {
 
 // A fit of two peaks with the sphere baseline; start values a, b, c only.
-FitDescription twoPeakFit()
+StFitParams twoPeakFit()
 {
-    FitDescription fit;
+    StFitParams fit;
     fit.maxIter = "1e1";
     fit.epsAbs = "1e-3";
     fit.epsRel = "1e-4";
     fit.maxConv = "0";
-    fit.baseline = {"Sphere", "-10", "9", "", 3};
+    fit.baselineName = "Sphere";
+    fit.baselineA = "-10";
+    fit.baselineB = "9";
+    fit.baselineFittable = 3;
     fit.peakShape = "Gaussian";
     fit.functionCount = 3;
-    fit.startValues = {{"0.1", true, true}, {"1", true, false}, {"0.125", false, false}};
+    fit.paramCount = 3;
+    fit.startValues[0] = {"0.1", true, true};
+    fit.startValues[1] = {"1", true, false};
+    fit.startValues[2] = {"0.125", false, false};
     fit.from = 1.5;
     fit.to = 12.25;
     fit.resultsText = "num. of iterations: 7, convergence: 0.001, R-wp factor: 0.05";
@@ -69,14 +75,6 @@ bool allLinesEndCrLf(const std::string& text)
 }
 
 }  // namespace
-
-TEST(FitParameterText, PreviewSessionAndDrawnFitForms)
-{
-    const FitDescription fit = twoPeakFit();
-    EXPECT_EQ(fitParameterText(fit, false, false), "starting parameters:\r\n* preview\r\n");
-    EXPECT_EQ(fitParameterText(fit, false, true), kSettingsLines);
-    EXPECT_EQ(fitParameterText(fit, true, false), kSettingsLines + "* results:\r\n  info: " + fit.resultsText + "\r\n");
-}
 
 TEST(FitResultsFile, DescribesAHistogramFileSourceAndEndsWithStopWithoutAZeroByte)
 {
