@@ -1,6 +1,7 @@
 #include "support/fitting_fuzz.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "fitting/fit_model.h"
 #include "fitting/fit_results.h"
 #include "fitting/function_factory.h"
+#include "fitting/region_list_files.h"
 #include "support/fuzz_checks.h"
 
 namespace grainex::fuzz {
@@ -83,7 +85,42 @@ void parseForShape(std::string_view text, const FitShape& shape)
     require(fullResultLines(results, false).size() == 2 + results.records.size(), "not one full-results line a record");
 }
 
+using ListReader = bool (*)(std::string_view, FitListState&, std::string&);
+using ListWriter = void (*)(std::ostream&, const FitListState&);
+
+void readListChecked(std::string_view text, ListReader read, ListWriter write)
+{
+    FitListState list = newFitList(20.0f);
+    const FitListState before = list;
+    std::string reason;
+    if (!read(text, list, reason)) {
+        require(list.rows == before.rows && list.records.empty() && !list.statisticsShown(),
+                "a refused file changed the list");
+        require(!reason.empty(), "a refused file without its reason");
+        return;
+    }
+    require(!list.rows.empty(), "a list without rows");
+    require(list.records.empty() || list.records.size() == list.rows.size(), "not one record a row");
+    std::ostringstream out;
+    write(out, list);
+    FitListState again;
+    require(read(out.str(), again, reason), "a written list that its reader refuses");
+    require(again.rows == list.rows && again.statistics == list.statistics, "a list that does not read back");
+}
+
 }  // namespace
+
+int readFitListChecked(const std::uint8_t* data, std::size_t size)
+{
+    readListChecked({reinterpret_cast<const char*>(data), size}, readFitListText, writeFitListText);
+    return 0;
+}
+
+int readFitDataChecked(const std::uint8_t* data, std::size_t size)
+{
+    readListChecked({reinterpret_cast<const char*>(data), size}, readFitDataText, writeFitDataText);
+    return 0;
+}
 
 int readFitConfigChecked(const std::uint8_t* data, std::size_t size)
 {

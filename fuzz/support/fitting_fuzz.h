@@ -16,4 +16,10 @@ int readFitConfigChecked(const std::uint8_t* data, std::size_t size);
 // the sphere and with Poly 7; accepted results also become result functions.
 int parseFitResultsChecked(const std::uint8_t* data, std::size_t size);
 
+// The readers of the region fitting list's ".flt" and ".fdt" files: a refused
+// text leaves the list as it was; an accepted one writes a text that reads
+// back as the same list.
+int readFitListChecked(const std::uint8_t* data, std::size_t size);
+int readFitDataChecked(const std::uint8_t* data, std::size_t size);
+
 }  // namespace grainex::fuzz

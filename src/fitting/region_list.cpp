@@ -72,7 +72,9 @@ MeanAndDeviation meanAndDeviation(std::span<const double> values)
 
 std::string listNumber(float value)
 {
-    return float2str(value);
+    std::array<char, 32> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return std::string(buf.data(), res.ptr);
 }
 
 std::string exponentForm(double value, int significant)

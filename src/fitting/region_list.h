@@ -49,8 +49,10 @@ struct FitListState {
     bool statisticsShown() const { return !statistics.empty(); }
 };
 
-// The grid's numbers: ranges as written back into fields (float2str), results
-// in the exponent form %.*e with that many significant digits (3.65115e+00).
+// The grid's numbers: the ranges' single-precision values in the shortest
+// text that reads back as the same value (a list saved and loaded keeps its
+// ranges), results in the exponent form %.*e with that many significant
+// digits (3.65115e+00).
 std::string listNumber(float value);
 std::string exponentForm(double value, int significant);
 
