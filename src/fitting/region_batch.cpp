@@ -81,12 +81,12 @@ BatchSummary runRegionBatch(FitListState& list, bool resume, RangeFitter& fitter
         auto& record = list.records[row];
         clearResults(list.rows[row]);
         host.log("range (from/to): " + listNumber(record.xmin) + ",     " + listNumber(record.xmax));
-        const auto results = fitter.fitRange(record.xmin, record.xmax);
+        const auto fit = fitter.fitRange(record.xmin, record.xmax);
         if (host.terminated()) {
             summary.end = BatchEnd::stopped;
             return summary;
         }
-        recordOutcome(results, settings, record, list.rows[row]);
+        recordOutcome(fit.results, fit.shape, settings, record, list.rows[row]);
         ++summary.fitted;
         summary.failed += record.success ? 0 : 1;
         host.log(repeated("─", 24));

@@ -15,16 +15,23 @@
 
 namespace grainex {
 
+// What one range's fit ended with: the results parsed from the engine's
+// text, whatever their code (nothing when the fit ended without a complete
+// text: it did not start, the transfer failed, the engine vanished, it was
+// stopped), and the functions the fit ran with, which its results are read
+// with whatever the window's pages show since.
+struct RangeFit {
+    std::optional<FitResults> results;
+    FitShape shape;
+};
+
 // Fits one range as START does, from the setting of "from" and "to" to the
 // end of the fit (its log lines go to the fit's own frame, the link's
-// "=== fitrunner was closed !!! ===" among them). The results parsed from
-// the engine's text, whatever their code; nothing when the fit ended without
-// a complete text (it did not start, the transfer failed, the engine
-// vanished, it was stopped).
+// "=== fitrunner was closed !!! ===" among them).
 class RangeFitter {
 public:
     virtual ~RangeFitter() = default;
-    virtual std::optional<FitResults> fitRange(float from, float to) = 0;
+    virtual RangeFit fitRange(float from, float to) = 0;
 };
 
 // What the list window shows while the batch runs: the highlighted row and

@@ -168,10 +168,10 @@ void clearResults(ListRowCells& row)
         row[c].clear();
 }
 
-void recordOutcome(const std::optional<FitResults>& results, const ListOutcomeSettings& settings, StFitListRes& record,
-                   ListRowCells& row)
+void recordOutcome(const std::optional<FitResults>& results, const FitShape& shape, const ListOutcomeSettings& settings,
+                   StFitListRes& record, ListRowCells& row)
 {
-    const FitRecord* peak = firstPeakRecord(results, settings.shape);
+    const FitRecord* peak = firstPeakRecord(results, shape);
     record.success = peak != nullptr;
     if (!peak) {
         record.alp = record.alpRel = record.pw = record.conv = 0.0f;

@@ -83,21 +83,21 @@ inline constexpr std::size_t kMaxListRows = 100000;
 // message, when a bound is not a number (the row stays as it is).
 bool updateRowAverage(FitListState& list, std::size_t row, std::string& error);
 
-// What an outcome is computed with: the functions of the fits, the lattice
-// parameter of the grain model and the fitting window's δ(r) correction.
+// What outcomes are computed with besides the fits: the lattice parameter of
+// the grain model and the fitting window's δ(r) correction.
 struct ListOutcomeSettings {
-    FitShape shape;
     double latticeParameter = 0.0;
     double deltaRCorrection = 0.0;
 };
 
-// One range's record and row from its own fit: results with code 0 and a
-// peak give b of the first peak, alp = lattice parameter × b, alp/aₒ-1 =
-// b − 1 − correction (the sign of the δ(r) diagram), p.w. = Xave·f + c and
-// the convergence; anything else (no results, an error code, no peak) marks
-// columns 4–7 "error" and keeps the bounds.
-void recordOutcome(const std::optional<FitResults>& results, const ListOutcomeSettings& settings, StFitListRes& record,
-                   ListRowCells& row);
+// One range's record and row from its own fit, read with the functions that
+// fit ran with: results with code 0 and a peak give b of the first peak,
+// alp = lattice parameter × b, alp/aₒ-1 = b − 1 − correction (the sign of the
+// δ(r) diagram), p.w. = Xave·f + c and the convergence; anything else (no
+// results, an error code, no peak) marks columns 4–7 "error" and keeps the
+// bounds.
+void recordOutcome(const std::optional<FitResults>& results, const FitShape& shape, const ListOutcomeSettings& settings,
+                   StFitListRes& record, ListRowCells& row);
 
 // The records of the grid's rows, without results. False, with the message
 // naming the row, when a bound or Xave is not a number.

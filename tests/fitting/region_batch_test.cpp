@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fitting/region_batch.h"
+#include "fitting/region_list_files.h"
 #include "support/recording_host.h"
 
 using namespace grainex;
@@ -22,10 +24,18 @@ class ScriptedFitter : public RangeFitter {
 public:
     ScriptedFitter(std::vector<Step> script, CalcHost& host) : script_(std::move(script)), host_(host) {}
 
-    std::optional<FitResults> fitRange(float from, float to) override
+    RangeFit fitRange(float from, float to) override
     {
         ranges.emplace_back(from, to);
-        const Step step = script_.at(ranges.size() - 1);
+        return {scriptedResults(script_.at(ranges.size() - 1)),
+                {PeakPage::gauss, PeakShape::gaussian, BaselinePage::off}};
+    }
+
+    std::vector<std::pair<float, float>> ranges;
+
+private:
+    std::optional<FitResults> scriptedResults(Step step)
+    {
         FitResults results;
         switch (step) {
         case Step::ok:
@@ -51,9 +61,6 @@ public:
         return std::nullopt;
     }
 
-    std::vector<std::pair<float, float>> ranges;
-
-private:
     std::vector<Step> script_;
     CalcHost& host_;
 };
@@ -82,7 +89,6 @@ FitListState fourRanges()
 ListOutcomeSettings gaussSettings()
 {
     ListOutcomeSettings settings;
-    settings.shape.page = PeakPage::gauss;
     settings.latticeParameter = 4.0;
     return settings;
 }
@@ -160,6 +166,11 @@ TEST(RegionBatch, ResumeRefitsOnlyTheRowsWithoutResults)
     RecordingHost host;
     ScriptedFitter first({Step::ok, Step::code6, Step::killed, Step::ok}, host);
     runRegionBatch(list, false, first, gaussSettings(), host);
+    // Resumed from the data file the first batch left.
+    std::ostringstream dataFile;
+    writeFitDataText(dataFile, list);
+    std::string reason;
+    ASSERT_TRUE(readFitDataText(dataFile.str(), list, reason)) << reason;
     EXPECT_EQ(batchPlan(list, true), (std::vector<std::size_t>{1, 2}));
 
     ScriptedFitter second({Step::ok, Step::ok}, host);

@@ -152,11 +152,12 @@ TEST(RegionList, OutcomeOfASuccessfulFit)
     ListOutcomeSettings settings;
     settings.latticeParameter = 3.615;
     settings.deltaRCorrection = 0.004;
-    settings.shape.page = PeakPage::gauss;
+    FitShape shape;
+    shape.page = PeakPage::gauss;
     StFitListRes record;
     record.xave = 5.0f;
     ListRowCells row = {"0", "10", "5", "", "", "", ""};
-    recordOutcome(gaussResults(1.01, 0.1, 0.02, 1.5e-3f), settings, record, row);
+    recordOutcome(gaussResults(1.01, 0.1, 0.02, 1.5e-3f), shape, settings, record, row);
     EXPECT_TRUE(record.success);
     EXPECT_FLOAT_EQ(record.alp, static_cast<float>(3.615 * 1.01));
     // b − 1 − c: the sign of the δ(r) diagram's points.
@@ -183,14 +184,14 @@ TEST(RegionList, OutcomeOfAFailedFitKeepsTheBounds)
         {"only the baseline's record", baselineOnly, BaselinePage::poly7},
     };
     for (const auto& c : cases) {
-        ListOutcomeSettings settings;
-        settings.shape.page = PeakPage::gauss;
-        settings.shape.baseline = c.baseline;
+        FitShape shape;
+        shape.page = PeakPage::gauss;
+        shape.baseline = c.baseline;
         StFitListRes record;
         record.success = true;
         record.alp = 3.6f;
         ListRowCells row = {"0", "10", "5", "3.6e+00", "", "", ""};
-        recordOutcome(c.results, settings, record, row);
+        recordOutcome(c.results, shape, ListOutcomeSettings{}, record, row);
         EXPECT_FALSE(record.success) << c.name;
         EXPECT_EQ(record.alp, 0.0f) << c.name;
         EXPECT_EQ(row, (ListRowCells{"0", "10", "5", "error", "error", "error", "error"})) << c.name;
