@@ -11,7 +11,11 @@
 #include "fitting/fit_model.h"
 #include "fitting/fit_results.h"
 #include "fitting/function_factory.h"
+<<<<<<< HEAD
 #include "fitting/release_file.h"
+=======
+#include "fitting/region_list_files.h"
+>>>>>>> fit-list
 #include "support/fuzz_checks.h"
 
 namespace grainex::fuzz {
@@ -87,6 +91,7 @@ void parseForShape(std::string_view text, const FitShape& shape)
     require(fullResultLines(results, false).size() == 2 + results.records.size(), "not one full-results line a record");
 }
 
+<<<<<<< HEAD
 bool sameRows(const std::vector<ReleaseRow>& a, const std::vector<ReleaseRow>& b)
 {
     if (a.size() != b.size())
@@ -124,9 +129,44 @@ void checkReleaseRows(const std::vector<ReleaseRow>& rows, const PeakTable& tabl
     std::vector<PeakRelease> releases;
     require(grid.apply(table, releases, error) && releases.size() == table.r.size(),
             "loaded rows that OK refuses on a table without zeros");
+=======
+using ListReader = bool (*)(std::string_view, FitListState&, std::string&);
+using ListWriter = void (*)(std::ostream&, const FitListState&);
+
+void readListChecked(std::string_view text, ListReader read, ListWriter write)
+{
+    FitListState list = newFitList(20.0f);
+    const FitListState before = list;
+    std::string reason;
+    if (!read(text, list, reason)) {
+        require(list.rows == before.rows && list.records.empty() && !list.statisticsShown(),
+                "a refused file changed the list");
+        require(!reason.empty(), "a refused file without its reason");
+        return;
+    }
+    require(!list.rows.empty(), "a list without rows");
+    require(list.records.empty() || list.records.size() == list.rows.size(), "not one record a row");
+    std::ostringstream out;
+    write(out, list);
+    FitListState again;
+    require(read(out.str(), again, reason), "a written list that its reader refuses");
+    require(again.rows == list.rows && again.statistics == list.statistics, "a list that does not read back");
+>>>>>>> fit-list
 }
 
 }  // namespace
+
+int readFitListChecked(const std::uint8_t* data, std::size_t size)
+{
+    readListChecked({reinterpret_cast<const char*>(data), size}, readFitListText, writeFitListText);
+    return 0;
+}
+
+int readFitDataChecked(const std::uint8_t* data, std::size_t size)
+{
+    readListChecked({reinterpret_cast<const char*>(data), size}, readFitDataText, writeFitDataText);
+    return 0;
+}
 
 int readFitConfigChecked(const std::uint8_t* data, std::size_t size)
 {

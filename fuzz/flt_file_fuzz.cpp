@@ -1,0 +1,7 @@
+// Any bytes through the reader of the region fitting list's ".flt" file.
+#include "support/fitting_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return grainex::fuzz::readFitListChecked(data, size);
+}
