@@ -11,11 +11,8 @@
 #include "fitting/fit_model.h"
 #include "fitting/fit_results.h"
 #include "fitting/function_factory.h"
-<<<<<<< HEAD
-#include "fitting/release_file.h"
-=======
 #include "fitting/region_list_files.h"
->>>>>>> fit-list
+#include "fitting/release_file.h"
 #include "support/fuzz_checks.h"
 
 namespace grainex::fuzz {
@@ -91,7 +88,6 @@ void parseForShape(std::string_view text, const FitShape& shape)
     require(fullResultLines(results, false).size() == 2 + results.records.size(), "not one full-results line a record");
 }
 
-<<<<<<< HEAD
 bool sameRows(const std::vector<ReleaseRow>& a, const std::vector<ReleaseRow>& b)
 {
     if (a.size() != b.size())
@@ -129,7 +125,8 @@ void checkReleaseRows(const std::vector<ReleaseRow>& rows, const PeakTable& tabl
     std::vector<PeakRelease> releases;
     require(grid.apply(table, releases, error) && releases.size() == table.r.size(),
             "loaded rows that OK refuses on a table without zeros");
-=======
+}
+
 using ListReader = bool (*)(std::string_view, FitListState&, std::string&);
 using ListWriter = void (*)(std::ostream&, const FitListState&);
 
@@ -151,7 +148,6 @@ void readListChecked(std::string_view text, ListReader read, ListWriter write)
     FitListState again;
     require(read(out.str(), again, reason), "a written list that its reader refuses");
     require(again.rows == list.rows && again.statistics == list.statistics, "a list that does not read back");
->>>>>>> fit-list
 }
 
 }  // namespace

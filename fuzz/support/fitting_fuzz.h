@@ -16,17 +16,15 @@ int readFitConfigChecked(const std::uint8_t* data, std::size_t size);
 // the sphere and with Poly 7; accepted results also become result functions.
 int parseFitResultsChecked(const std::uint8_t* data, std::size_t size);
 
-<<<<<<< HEAD
 // The reader of release window files against a table of eight peaks; an
 // accepted file writes back as rows that read the same and applies to the
 // table.
 int readReleaseFileChecked(const std::uint8_t* data, std::size_t size);
-=======
+
 // The readers of the region fitting list's ".flt" and ".fdt" files: a refused
 // text leaves the list as it was; an accepted one writes a text that reads
 // back as the same list.
 int readFitListChecked(const std::uint8_t* data, std::size_t size);
 int readFitDataChecked(const std::uint8_t* data, std::size_t size);
->>>>>>> fit-list
 
 }  // namespace grainex::fuzz
