@@ -3,8 +3,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 #include "common/ui/field_text.h"
 #include "fitting/peak_list.h"
@@ -40,11 +43,19 @@ TFpeaklist::TFpeaklist(const PeakTable& table, QWidget* parent) : QWidget(parent
     SGpeaks->setObjectName("SGpeaks");
     SGpeaks->setHorizontalHeaderLabels({"X", "Y"});
     SGpeaks->verticalHeader()->hide();
-    SGpeaks->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // One line per peak, each number whole however many digits it takes.
+    SGpeaks->setWordWrap(false);
+    SGpeaks->verticalHeader()->setDefaultSectionSize(SGpeaks->fontMetrics().height() + 6);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         SGpeaks->setItem(static_cast<int>(r), 0, new QTableWidgetItem(qtext(rows[r].x)));
         SGpeaks->setItem(static_cast<int>(r), 1, new QTableWidgetItem(qtext(rows[r].y)));
     }
+    SGpeaks->resizeColumnsToContents();
+    for (int c = 0; c < 2; ++c)
+        SGpeaks->setColumnWidth(c, std::max(SGpeaks->columnWidth(c) + 12, 110));
+    SGpeaks->horizontalHeader()->setStretchLastSection(true);
+    const int listWidth = SGpeaks->columnWidth(0) + SGpeaks->columnWidth(1) + 2 * SGpeaks->frameWidth() +
+                          SGpeaks->verticalScrollBar()->sizeHint().width();
     SGpeaks->installEventFilter(this);
     SGpeaks->setItemDelegate(new FilteredEditors(this, SGpeaks));
 
@@ -56,7 +67,7 @@ TFpeaklist::TFpeaklist(const PeakTable& table, QWidget* parent) : QWidget(parent
     splitter->addWidget(SGpeaks);
     splitter->addWidget(Frgraph);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 640});
+    splitter->setSizes({listWidth, 900 - listWidth});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
     resize(900, 520);

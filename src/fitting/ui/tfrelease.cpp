@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/ui/desktop_folders.h"
 #include "common/ui/field_text.h"
 #include "common/ui/message_boxes.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int kHeaderHeight = 24;
 constexpr int kIconSize = 16;
+constexpr int kShownRows = 10;
 const QColor kFittedBackground(0xF4, 0xF4, 0xF4);
 
 int columnWidth(std::size_t column)
@@ -76,6 +79,8 @@ public:
             return;
         }
         QStyleOptionViewItem shown(option);
+        if (column == 0)
+            painter->fillRect(option.rect, option.palette.button());
         if (fittedColumn(column)) {
             painter->fillRect(option.rect, kFittedBackground);
             shown.displayAlignment = Qt::AlignCenter;
@@ -194,8 +199,11 @@ TFrelease::TFrelease(ReleaseSources sources, QWidget* parent) : QDialog(parent),
     for (std::size_t c = 0; c < kReleaseColumns; ++c)
         gridWidth += columnWidth(c);
     SGrelease->setMinimumWidth(gridWidth);
-    const QMargins margins = form->contentsMargins();
-    resize(gridWidth + margins.left() + margins.right(), 420);
+    // Room for the rows of the default range 0…9.
+    const int rowHeight = SGrelease->verticalHeader()->defaultSectionSize();
+    SGrelease->setMinimumHeight(2 * SGrelease->frameWidth() + kHeaderHeight + kShownRows * rowHeight);
+    resize(sizeHint());
+    SGrelease->setMinimumHeight(2 * SGrelease->frameWidth() + kHeaderHeight + 3 * rowHeight);
 }
 
 void TFrelease::buildGrid()
@@ -210,9 +218,14 @@ void TFrelease::buildGrid()
     QHeaderView* header = SGrelease->horizontalHeader();
     header->setFixedHeight(kHeaderHeight);
     header->setSectionsClickable(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    for (std::size_t c = 0; c < kReleaseColumns; ++c)
+    // The value columns share the room of a window made wider than its grid.
+    for (std::size_t c = 0; c < kReleaseColumns; ++c) {
         SGrelease->setColumnWidth(static_cast<int>(c), columnWidth(c));
+        const bool fixed = c == 0 || onOffColumnFlag(c);
+        header->setSectionResizeMode(static_cast<int>(c), fixed ? QHeaderView::Fixed : QHeaderView::Stretch);
+    }
+    SGrelease->setWordWrap(false);
+    SGrelease->verticalHeader()->setDefaultSectionSize(std::max(SGrelease->fontMetrics().height() + 6, kIconSize + 4));
     header->viewport()->installEventFilter(this);
     SGrelease->setSelectionMode(QAbstractItemView::SingleSelection);
     SGrelease->setItemDelegate(new ReleaseCellPainter(SGrelease));

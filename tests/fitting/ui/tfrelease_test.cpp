@@ -89,12 +89,21 @@ TEST_F(TFreleaseTest, OpensWithTheTitleAndTheDefaultRange)
     EXPECT_FALSE(dialog_->Bupdate->isEnabled());
     EXPECT_FALSE(dialog_->BfromCurrFit->isEnabled());
     QTableWidget& grid = *dialog_->SGrelease;
-    const int widths[] = {60, 150, 150, 40, 150, 150, 40, 150, 150, 40};
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        EXPECT_EQ(grid.columnWidth(c), widths[c]) << "column " << c;
-        EXPECT_EQ(grid.horizontalHeaderItem(c)->text(), kReleaseColumnTitles[static_cast<std::size_t>(c)]);
+    // Lp. and on/off keep their width; the value columns take at least theirs
+    // and share what a wider window gives.
+    const int fixedWidths[] = {60, 0, 0, 40, 0, 0, 40, 0, 0, 40};
+    for (const int enlarge : {0, 600}) {
+        dialog_->resize(dialog_->width() + enlarge, dialog_->height());
+        QCoreApplication::processEvents();
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            SCOPED_TRACE("column " + std::to_string(c) + ", " + std::to_string(enlarge) + " wider");
+            EXPECT_EQ(grid.horizontalHeaderItem(c)->text(), kReleaseColumnTitles[static_cast<std::size_t>(c)]);
+            if (fixedWidths[c])
+                EXPECT_EQ(grid.columnWidth(c), fixedWidths[c]);
+            else
+                EXPECT_GE(grid.columnWidth(c), 150 + enlarge / 6 - 4);
+        }
     }
-    EXPECT_GE(dialog_->width(), 60 + 3 * 40 + 6 * 150);
 }
 
 TEST_F(TFreleaseTest, AddOfOnePeakAndTheIndicatorOnClosing)
