@@ -145,6 +145,7 @@ TFrelease::TFrelease(ReleaseSources sources, QWidget* parent) : QDialog(parent),
         field->setMaximumWidth(70);
     Badd = new QPushButton("Add", this);
     Badd->setObjectName("Badd");
+    Badd->setDefault(true);  // Enter in "from" or "to" fills the grid
     connect(Badd, &QPushButton::clicked, this, &TFrelease::BaddClick);
     LmaxRows = new QLabel(this);
     LmaxRows->setObjectName("LmaxRows");
@@ -233,8 +234,18 @@ void TFrelease::buildGrid()
     connect(SGrelease, &QTableWidget::cellChanged, this, &TFrelease::SGreleaseCellChanged);
 }
 
+// A cell still being edited counts as typed so far: the handlers that read
+// or refill the grid take it first.
+void TFrelease::commitEdit()
+{
+    const QModelIndex current = SGrelease->currentIndex();
+    if (QWidget* editor = SGrelease->indexWidget(current))
+        SGrelease->itemDelegate()->setModelData(editor, SGrelease->model(), current);
+}
+
 void TFrelease::showRows()
 {
+    commitEdit();
     const QSignalBlocker quiet(SGrelease);
     const std::vector<ReleaseRow>& rows = grid_.rows();
     SGrelease->setRowCount(static_cast<int>(rows.size()));
@@ -326,6 +337,7 @@ void TFrelease::BaddClick()
 
 void TFrelease::BokClick()
 {
+    commitEdit();
     std::string error;
     if (!grid_.apply(sources_.table, sources_.releases, error)) {
         msgDlgErr(this, qtext(error));
@@ -366,6 +378,7 @@ void TFrelease::BupdateClick()
 
 void TFrelease::BfromCurrFitClick()
 {
+    commitEdit();
     std::string error;
     if (!grid_.fromCurrentFit(sources_.table, sources_.releases, error)) {
         msgDlgErr(this, qtext(error));
@@ -392,6 +405,7 @@ QString TFrelease::chooseFile(bool open)
 
 void TFrelease::TBsaveClick()
 {
+    commitEdit();
     const QString path = chooseFile(false);
     if (path.isEmpty())
         return;

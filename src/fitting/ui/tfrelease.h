@@ -92,6 +92,7 @@ private:
     void headerPressed(int column, Qt::MouseButton button);
 
     void buildGrid();
+    void commitEdit();
     void showRows();
     void showButtons();
     void showStatus(const std::string& text);

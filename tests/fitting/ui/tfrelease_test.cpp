@@ -2,6 +2,7 @@
 // that free values, OK into the fitting window's peak table, "Update" from
 // the last fit and the release window file.
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -184,6 +185,26 @@ TEST_F(TFreleaseTest, OkStoresTheEditedStartValuesRelativeToTheFirstRowsPeak)
     EXPECT_DOUBLE_EQ(releases_[3].positionValue, 4.4 / kTable.r[3]);
     EXPECT_DOUBLE_EQ(releases_[3].widthValue, 0.125);
     EXPECT_FALSE(releases_[4].scale);
+}
+
+TEST_F(TFreleaseTest, AStartValueBeingEditedWhenAFitEndsIsKept)
+{
+    add("3", "3");
+    lastFit_ = {resultsText({{0.5, 1, 0.2, 4, 2, 0}, {-10, 9}}), kGaussSphere, PeakWindow{3, 1}};
+    dialog_->ChBautoupdate->setChecked(true);
+    QTableWidget& grid = *dialog_->SGrelease;
+    grid.setCurrentCell(0, 1);
+    grid.editItem(grid.item(0, 1));
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("2.4");
+    dialog_->fitEnded(true);  // autoupdate refills the grid under the editor
+    EXPECT_EQ(cell(0, 2), "2");
+    EXPECT_EQ(cell(0, 1), "2.4");
+    clickCell(0, 3);
+    QTest::mouseClick(dialog_->Bok, Qt::LeftButton);
+    EXPECT_TRUE(releases_[3].scale);
+    EXPECT_DOUBLE_EQ(releases_[3].scaleValue, 2.4 / kTable.n[3]);
 }
 
 TEST_F(TFreleaseTest, RefusalsShowTheirMessageAndKeepTheGrid)
