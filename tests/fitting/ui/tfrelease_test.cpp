@@ -109,15 +109,17 @@ TEST_F(TFreleaseTest, OpensWithTheTitleAndTheDefaultRange)
 
 TEST_F(TFreleaseTest, AddOfOnePeakAndTheIndicatorOnClosing)
 {
+    enum class Ending { ok, cancel, closed };
     const struct {
         const char* name;
         bool toggleScale;
-        bool ok;  // else Cancel
+        Ending ending;
         bool indicator;
     } cases[] = {
-        {"scale released, OK", true, true, true},
-        {"scale released, Cancel", true, false, false},
-        {"nothing released, OK", false, true, false},
+        {"scale released, OK", true, Ending::ok, true},
+        {"scale released, Cancel", true, Ending::cancel, false},
+        {"scale released, closed", true, Ending::closed, false},
+        {"nothing released, OK", false, Ending::ok, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +137,10 @@ TEST_F(TFreleaseTest, AddOfOnePeakAndTheIndicatorOnClosing)
             EXPECT_EQ(cell(0, 3), "1");
         }
         QSignalSpy closed(dialog_.get(), &TFrelease::closed);
-        QTest::mouseClick(c.ok ? dialog_->Bok : dialog_->Bcancel, Qt::LeftButton);
+        if (c.ending == Ending::closed)
+            dialog_->close();
+        else
+            QTest::mouseClick(c.ending == Ending::ok ? dialog_->Bok : dialog_->Bcancel, Qt::LeftButton);
         EXPECT_FALSE(dialog_->isVisible());
         ASSERT_EQ(closed.size(), 1);
         EXPECT_EQ(closed.front().front().toBool(), c.indicator);
@@ -352,4 +357,20 @@ TEST_F(TFreleaseTest, ABadReleaseWindowFileIsRefusedAndTheGridKept)
     EXPECT_TRUE(answers.texts.front().contains(kInvalidNumberOfCols)) << answers.texts.front().toStdString();
     EXPECT_EQ(dialog_->SGrelease->rowCount(), 2);
     EXPECT_EQ(dialog_->Eto->text(), "1");
+}
+
+TEST_F(TFreleaseTest, ASaveThatCannotWriteSaysSo)
+{
+    add("0", "1");
+    const std::filesystem::path target = folder_ / "no such folder" / "grid.rwf";
+    ModalAnswers answers([&](QFileDialog& picker) {
+        ASSERT_TRUE(typeFileName(picker, QString::fromStdString(target.string())));
+        static_cast<QDialog&>(picker).accept();
+    });
+    QTest::mouseClick(dialog_->TBsave, Qt::LeftButton);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts.front().startsWith(
+        QString::fromStdString("Couldn't open file: " + target.string() + " for writing.")))
+        << answers.texts.front().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
