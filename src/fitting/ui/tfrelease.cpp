@@ -32,9 +32,10 @@ int columnWidth(std::size_t column)
     return onOffColumnFlag(column) ? 40 : 150;
 }
 
+// An F column stands just left of its flag's on/off column.
 bool fittedColumn(std::size_t column)
 {
-    return column > 0 && column % 3 == 2;
+    return onOffColumnFlag(column + 1).has_value();
 }
 
 // The 16×16 pictures of a released and a fixed value: a green box with a
