@@ -18,6 +18,11 @@
 namespace grainex {
 
 inline constexpr const char* kReleaseFileFilter = "Release window file (*.rwf)|*.rwf";
+// The same filter as the desktop's file dialogs take it.
+inline constexpr const char* kReleaseFileNameFilter = "Release window file (*.rwf)";
+inline constexpr const char* kReleaseFileExtension = "rwf";
+// The name the file dialogs offer.
+inline constexpr const char* kReleaseFileDefaultName = "results";
 inline constexpr const char* kInvalidNumberOfCols = "ERROR: invalid number of cols";
 
 void writeReleaseFile(std::ostream& out, const std::vector<ReleaseRow>& rows);
