@@ -34,6 +34,8 @@ struct CalcOptions {
 
 // Declares the options of the histogram, the pattern and G(r) on a subcommand.
 void addCalcOptions(CLI::App& command, CalcOptions& options);
+// Declares those of the histogram alone, for a fit of the grain's peaks.
+void addPdhOptions(CLI::App& command, CalcOptions& options);
 // Declares those of G(r) alone, for a pattern read from a file.
 void addGrOptions(CLI::App& command, CalcOptions& options);
 
