@@ -137,10 +137,15 @@ void addGrOptions(CLI::App& command, CalcOptions& o)
         ->group(kGr);
 }
 
+PdhSettings pdhSettings(const CalcOptions& o)
+{
+    return {.binWidth = numberValue(o.bin), .oneBinMode = o.mode == "one"};
+}
+
 CalcSettings calcSettings(const CalcOptions& o)
 {
     CalcSettings settings;
-    settings.pdh = {.binWidth = numberValue(o.bin), .oneBinMode = o.mode == "one"};
+    settings.pdh = pdhSettings(o);
     StDiffPrm& prm = settings.pattern.prm;
     readRadiation(o, prm);
     prm.start = numberValue(o.start);

@@ -48,6 +48,8 @@ struct CalcSettings {
 
 // Throws CommandError for options that contradict each other.
 CalcSettings calcSettings(const CalcOptions& options);
+// Those of the histogram alone, declared by addPdhOptions.
+PdhSettings pdhSettings(const CalcOptions& options);
 // Those of G(r) alone, declared by addGrOptions; the others keep their defaults.
 CalcSettings grSettings(const CalcOptions& options);
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -261,12 +262,17 @@ int exitStatusOf(FitLinkEnd end)
     }
 }
 
+int diagramPoints(const FitOptions& options)
+{
+    return static_cast<int>(std::clamp(numberValue(options.ppu), -1.0, 1e9));
+}
+
 // The files of the functions, a fit's or a preview's.
 void writeFunctionFiles(const FitOptions& options, const FitFunctionList& functions, const FitRunRecord& record,
                         const MeasuredCurve& data)
 {
     if (!options.diagram.empty())
-        writeDiagramFile(options.diagram, functions, record, static_cast<int>(numberValue(options.ppu)));
+        writeDiagramFile(options.diagram, functions, record, diagramPoints(options));
     if (!options.deltaR.empty())
         writeDeltaRFile(options.deltaR, functions, record, numberValue(options.drCorrection), options.data);
     if (!options.errorCurve.empty())
@@ -341,6 +347,16 @@ int previewFiles(const FitOptions& options, const FitRun& run)
     return kExitSuccess;
 }
 
+// A grid the diagram would refuse is refused before the fit runs.
+void checkDiagramGrid(const FitOptions& options, const FitRunRecord& record)
+{
+    std::vector<double> x;
+    std::string error;
+    if (!options.diagram.empty() &&
+        !diagramGrid(diagramPoints(options), record.settings.from, record.settings.to, x, error))
+        throw CommandError("option --diagram: " + error);
+}
+
 // Nothing, with the message shown, when the grain is not made.
 std::optional<FitPeaks> loadedPeaks(const FitOptions& options, ConsoleHost& host)
 {
@@ -375,10 +391,11 @@ int runFit(FitOptions options, ConsoleHost& host)
     const std::optional<FitPeaks> peaks = loadedPeaks(options, host);
     if (!peaks)
         return host.terminated() ? kExitCancelled : kExitRefused;
-    if (!options.peakTable.empty())
-        writePeakTableFile(options.peakTable, peaks->table);
     const FitConfigInput input = fitInput(options, *peaks, host);
     const FitRun run{input, fitRunRecord(input, peaks->modelDescription), *peaks, *data};
+    checkDiagramGrid(options, run.record);
+    if (!options.peakTable.empty())
+        writePeakTableFile(options.peakTable, peaks->table);
     if (options.preview)
         return previewFiles(options, run);
     const fs::path conf = configPath(options);

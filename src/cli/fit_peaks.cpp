@@ -53,7 +53,7 @@ std::optional<FitPeaks> peaksOfGrain(const GrainOptions& grain, const std::optio
     if (!readElementTable(bench.elements, host) || !idealGrain(grain, nodes, bench, texts, host))
         return std::nullopt;
     const ConsoleHost::ProgressShown progress(host);
-    if (!bench.runPdh(calcSettings(calc).pdh, host))
+    if (!bench.runPdh(pdhSettings(calc), host))
         return std::nullopt;
     const GrainModel& model = bench.model;
     FitPeaks peaks;
