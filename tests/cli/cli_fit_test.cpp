@@ -325,6 +325,22 @@ TEST_F(CliFitTest, GrainGivesThePeaksOfItsHistogramFile)
     }
 }
 
+// A biatomic radial distribution histogram holds four histograms: a peak's
+// height is the sum of all four, scaled by the largest sum (14.03 here: 0.1).
+TEST_F(CliFitTest, BiatomicRadialHistogramFileAddsItsFourHistograms)
+{
+    ASSERT_EQ(run("build --structure zb --element Zn --element2 S --radius 4 --rdh zns.his").exitCode, 0);
+    const RunResult result = run("fit --data exp.dat --his zns.his --write-only --peak-table peaks.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string file = workFile("zns.his");
+    ASSERT_TRUE(contains(file, "#sizeRC: 12\t5\r\n")) << file;
+    const std::vector<double> row = numbers(lineOf(file, "1.6875\t"));
+    ASSERT_EQ(row.size(), 5u);
+    const std::vector<double> peak = numbers(crlfLines(workFile("peaks.txt")).at(0));
+    EXPECT_EQ(peak.at(0), 1.6875);
+    EXPECT_NEAR(peak.at(1), 0.1 * (row[1] + row[2] + row[3] + row[4]) / 1.6875, 1e-7);
+}
+
 // A fit in the engine: the results file, the session log (started anew, or
 // added to), the error curve, the diagram and delta(r) of the results.
 TEST_F(CliFitEngineTest, FitWritesItsResultsAndSessionFiles)
