@@ -262,9 +262,13 @@ int exitStatusOf(FitLinkEnd end)
     }
 }
 
+// "points per unit" is a whole number; the grid itself bounds its size.
 int diagramPoints(const FitOptions& options)
 {
-    return static_cast<int>(std::clamp(numberValue(options.ppu), -1.0, 1e9));
+    const auto points = parseInteger(options.ppu);
+    if (!points)
+        throw CommandError("option --ppu: '" + options.ppu + "' is not a whole number");
+    return static_cast<int>(std::clamp<long long>(*points, -1, 1'000'000'000));
 }
 
 // The files of the functions, a fit's or a preview's.
@@ -481,9 +485,7 @@ CommandRunner addFitCommand(CLI::App& app)
     CLI::Option* diagram =
         command->add_option("--diagram", o.diagram, "the fit diagram: grid x, model and baseline a line")
             ->type_name("FILE");
-    addNumberOption(*command, "--ppu", o.ppu, "points per unit of the diagram's grid")
-        ->capture_default_str()
-        ->needs(diagram);
+    command->add_option("--ppu", o.ppu, "points per unit of the diagram's grid")->capture_default_str()->needs(diagram);
     command->add_flag("--preview", o.preview, "the functions of the start values, no engine")->needs(diagram);
     CLI::Option* deltaR =
         command->add_option("--delta-r", o.deltaR, "the peaks' delta(r): r and -d a line")->type_name("FILE");

@@ -287,6 +287,7 @@ TEST_F(CliFitTest, RefusedInputsAndAliasedOutputsWriteNothing)
         {"error curve over the configuration", "--error-curve conffit.txt", "conffit.txt"},
         {"delta(r) over the peak table", "--delta-r keep.txt", "keep.txt"},
         {"diagram of one point", "--diagram d.txt --ppu 0", "The fit diagram needs from 2"},
+        {"points per unit not whole", "--diagram d.txt --ppu 2.5", "option --ppu: '2.5' is not a whole number"},
         {"preview with a results file", "--diagram d.txt --preview --results r.fre", "--preview starts no fit"},
         {"a grain and a table", "--structure fcc --element Cu", "one of the options --his, --peaks"},
     };
@@ -380,6 +381,21 @@ TEST_F(CliFitEngineTest, FitWritesItsResultsAndSessionFiles)
     const std::vector<std::string> deltaR = crlfLines(workFile("dr.txt"));
     ASSERT_EQ(deltaR.size(), 3u);
     EXPECT_NEAR(numbers(deltaR[0]).at(0), 2.0, 1e-6);
+}
+
+// A fit that ends with an error code leaves its START block in the session
+// and no file of results.
+TEST_F(CliFitEngineTest, FailedFitWritesOnlyItsSessionStart)
+{
+    const RunResult result = run("fit --data exp.dat --peaks peaks.dat --from 50 --to 60 --hide-engine --session s.ses "
+                                 "--results r.fre --diagram d.txt --error-curve e.erc --delta-r dr.txt");
+    ASSERT_EQ(result.exitCode, 1) << result.err;
+    const std::string session = workFile("s.ses");
+    EXPECT_TRUE(session.starts_with("============================================\r\ndate: ")) << session;
+    EXPECT_TRUE(contains(session, "  min: 50\r\n  max: 60\r\n")) << session;
+    EXPECT_FALSE(contains(session, " results")) << session;
+    for (const char* name : {"r.fre", "d.txt", "e.erc", "dr.txt"})
+        EXPECT_FALSE(fs::exists(work() / name)) << name;
 }
 
 }  // namespace
