@@ -377,6 +377,10 @@ void checkSourceOptions(const FitOptions& options)
                         given(options.nodesOption);
     if (sources != 1)
         throw CommandError("one of the options --his, --peaks, --structure and --nodes is needed");
+    const GrainOptions& grain = options.grain;
+    if (!given(grain.structureOption) &&
+        (given(grain.elementOption) || given(grain.element2Option) || given(grain.latticeOption)))
+        throw CommandError("options --element, --element2 and --lattice describe a grain built with --structure");
     if (options.preview && (!options.results.empty() || !options.session.empty() || !options.curve.empty() ||
                             !options.resultLog.empty() || options.writeOnly || !options.conf.empty()))
         throw CommandError("option --preview starts no fit: --results, --session, --curve, --result-log, --conf and "

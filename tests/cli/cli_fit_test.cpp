@@ -290,6 +290,7 @@ TEST_F(CliFitTest, RefusedInputsAndAliasedOutputsWriteNothing)
         {"points per unit not whole", "--diagram d.txt --ppu 2.5", "option --ppu: '2.5' is not a whole number"},
         {"preview with a results file", "--diagram d.txt --preview --results r.fre", "--preview starts no fit"},
         {"a grain and a table", "--structure fcc --element Cu", "one of the options --his, --peaks"},
+        {"an element without a grain", "--element Cu", "describe a grain built with --structure"},
     };
     const std::string data = workFile("exp.dat"), peaks = workFile("peaks.dat");
     for (const auto& c : cases) {
