@@ -307,16 +307,20 @@ TEST_F(CliFitTest, RefusedInputsAndAliasedOutputsWriteNothing)
     }
 }
 
-// A grain's histogram fills the table as the buffer does: the peaks of its
-// histogram file, whose counts the file road reads in single precision.
+// A grain's histogram fills the table as the buffer does, built or loaded
+// from its nodes file: the peaks of its histogram file, whose counts the
+// file road reads in single precision.
 TEST_F(CliFitTest, GrainGivesThePeaksOfItsHistogramFile)
 {
     const std::string grain = "--structure fcc --element Cu --radius 4";
-    ASSERT_EQ(run("build " + grain + " --pdh grain.his").exitCode, 0);
+    ASSERT_EQ(run("build " + grain + " --pdh grain.his --save-nodes grain.ndl").exitCode, 0);
     const RunResult fromFile = run("fit --data exp.dat --his grain.his --write-only --peak-table file.txt");
     ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
     const RunResult fromGrain = run("fit --data exp.dat " + grain + " --write-only --peak-table grain.txt");
     ASSERT_EQ(fromGrain.exitCode, 0) << fromGrain.err;
+    const RunResult fromNodes = run("fit --data exp.dat --nodes grain.ndl --write-only --peak-table nodes.txt");
+    ASSERT_EQ(fromNodes.exitCode, 0) << fromNodes.err;
+    EXPECT_EQ(workFile("nodes.txt"), workFile("grain.txt"));
     const std::vector<std::string> file = crlfLines(workFile("file.txt")), built = crlfLines(workFile("grain.txt"));
     ASSERT_EQ(built.size(), file.size());
     ASSERT_GT(built.size(), 2u);
