@@ -81,17 +81,22 @@ void readGrSettings(const CalcOptions& o, CalcSettings& settings)
 
 }  // namespace
 
+void addPdhOptions(CLI::App& command, CalcOptions& o)
+{
+    constexpr const char* kPdh = "Pair distance histogram";
+    addNumberOption(command, "--bin", o.bin, "bin width, angstrom")->capture_default_str()->group(kPdh);
+    addChoiceOption(command, "--mode", o.mode, {"one", "two"},
+                    "two: a distance is shared by the two enclosing grid points; one: it counts at the one below")
+        ->capture_default_str()
+        ->group(kPdh);
+}
+
 void addCalcOptions(CLI::App& command, CalcOptions& o)
 {
     const auto number = [&](const char* name, std::string& value, const char* help, const char* group) {
         return addNumberOption(command, name, value, help)->capture_default_str()->group(group);
     };
-    constexpr const char* kPdh = "Pair distance histogram";
-    number("--bin", o.bin, "bin width, angstrom", kPdh);
-    addChoiceOption(command, "--mode", o.mode, {"one", "two"},
-                    "two: a distance is shared by the two enclosing grid points; one: it counts at the one below")
-        ->capture_default_str()
-        ->group(kPdh);
+    addPdhOptions(command, o);
 
     constexpr const char* kPattern = "Diffraction pattern by the Debye equation";
     o.lambdaOption =
@@ -132,10 +137,15 @@ void addGrOptions(CLI::App& command, CalcOptions& o)
         ->group(kGr);
 }
 
+PdhSettings pdhSettings(const CalcOptions& o)
+{
+    return {.binWidth = numberValue(o.bin), .oneBinMode = o.mode == "one"};
+}
+
 CalcSettings calcSettings(const CalcOptions& o)
 {
     CalcSettings settings;
-    settings.pdh = {.binWidth = numberValue(o.bin), .oneBinMode = o.mode == "one"};
+    settings.pdh = pdhSettings(o);
     StDiffPrm& prm = settings.pattern.prm;
     readRadiation(o, prm);
     prm.start = numberValue(o.start);

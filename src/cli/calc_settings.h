@@ -34,6 +34,8 @@ struct CalcOptions {
 
 // Declares the options of the histogram, the pattern and G(r) on a subcommand.
 void addCalcOptions(CLI::App& command, CalcOptions& options);
+// Declares those of the histogram alone, for a fit of the grain's peaks.
+void addPdhOptions(CLI::App& command, CalcOptions& options);
 // Declares those of G(r) alone, for a pattern read from a file.
 void addGrOptions(CLI::App& command, CalcOptions& options);
 
@@ -46,6 +48,8 @@ struct CalcSettings {
 
 // Throws CommandError for options that contradict each other.
 CalcSettings calcSettings(const CalcOptions& options);
+// Those of the histogram alone, declared by addPdhOptions.
+PdhSettings pdhSettings(const CalcOptions& options);
 // Those of G(r) alone, declared by addGrOptions; the others keep their defaults.
 CalcSettings grSettings(const CalcOptions& options);
 

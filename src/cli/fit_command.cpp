@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -13,12 +14,16 @@
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "cli/fit_options.h"
+#include "cli/fit_outputs.h"
 #include "cli/fit_peaks.h"
 #include "common/number_text.h"
 #include "common/program_folder.h"
 #include "common/text_lines.h"
 #include "fitlink/fit_link.h"
 #include "fitlink/fit_result_handler.h"
+#include "fitting/fit_preview.h"
+#include "fitting/release_file.h"
+#include "fitting/start_values.h"
 
 namespace grainex::cli {
 namespace {
@@ -31,14 +36,23 @@ constexpr int kExitFitError = 1;
 constexpr int kExitTransferFailed = 3;
 
 struct FitOptions {
-    std::string data, his, peaks, from = "0", to, page = "rdh", shape = "gauss", baseline = "off";
+    std::string data, his, peaks, nodes, from = "0", to, page = "rdh", shape = "gauss", baseline = "off";
+    GrainOptions grain;
+    CalcOptions calc;
     std::vector<std::string> fields, releases;
-    std::string bslA, bslR, weights;
+    std::string bslA, bslR, weights, releaseFile;
+    bool reset = false;
     std::string maxIter = "1e1", epsAbs = "1e-3", epsRel = "1e-3", maxConv = "0", method = "LM";
     std::string plot = "never";
     bool ignoreErrors = false, covariance = false, showResults = false, writeOnly = false, hideEngine = false;
     std::string resultLog, fitrunner, conf, curve;
-    const CLI::Option *hisOption = nullptr, *peaksOption = nullptr, *toOption = nullptr;
+    std::string results, errorCurve, session, peakTable, diagram, deltaR;
+    std::string ppu = "51", drCorrection = "0";
+    bool sessionAppend = false, preview = false;
+    const CLI::Option *hisOption = nullptr, *peaksOption = nullptr, *nodesOption = nullptr, *toOption = nullptr;
+
+    bool fromGrain() const { return given(grain.structureOption) || given(nodesOption); }
+    std::optional<std::string> nodesFile() const { return given(nodesOption) ? std::optional(nodes) : std::nullopt; }
 };
 
 // The experiment as the fitting window loads it: ".xyz" counted columns,
@@ -88,8 +102,30 @@ void applyBaselineOptions(const FitOptions& options, FitConfigInput& input)
     input.sphere.halfDiameterFittable = radius.fittable;
 }
 
-FitConfigInput fitInput(const FitOptions& options, const PeakTable& peaks, CalcHost& host)
+// "Reset" of the peak parameters, sized by the grain or, without one, by the table.
+void resetFields(const FitPeaks& peaks, FitConfigInput& input)
 {
+    PeakPageFields fields{input.polyGaussFields, input.gaussFields};
+    std::string message;
+    if (!resetPeakFields(input.page, {peaks.grainRadius, peaks.largestDistance, peaks.table.r}, fields, message))
+        throw CommandError("option --reset: " + message);
+    input.polyGaussFields = fields.polyGauss;
+    input.gaussFields = fields.gauss;
+}
+
+// The release dialog's grid read from the file, then OK: its flags and
+// released values become the peaks' own.
+void applyReleaseFile(const std::string& name, const PeakTable& peaks, FitConfigInput& input)
+{
+    ReleaseGrid grid;
+    std::string error;
+    if (!openReleaseFile(name, peaks, grid, error) || !grid.apply(peaks, input.releases, error))
+        throw CommandError("option --release-file: " + name + ": " + error);
+}
+
+FitConfigInput fitInput(const FitOptions& options, const FitPeaks& source, CalcHost& host)
+{
+    const PeakTable& peaks = source.table;
     FitConfigInput input = defaultFitInput();
     input.maxIter = options.maxIter;
     input.epsAbs = options.epsAbs;
@@ -105,10 +141,14 @@ FitConfigInput fitInput(const FitOptions& options, const PeakTable& peaks, CalcH
     // The grain's D/2: where its histogram ends, unless given.
     if (!peaks.r.empty())
         input.polyGaussFields[prm::n].text = roundTripText(peaks.r.back() / 2.0);
+    if (options.reset)
+        resetFields(source, input);
     auto& fields = input.page == PeakPage::polyGauss ? input.polyGaussFields : input.gaussFields;
     for (const std::string& setting : options.fields)
         applyFieldSetting(setting, fields);
     applyBaselineOptions(options, input);
+    if (!options.releaseFile.empty())
+        applyReleaseFile(options.releaseFile, peaks, input);
     for (const std::string& setting : options.releases)
         applyRelease(setting, peaks.r.size(), input.releases);
     const double from = numberValue(options.from), to = numberValue(options.to);
@@ -133,23 +173,39 @@ std::string engineProgram(const FitOptions& options)
     return options.fitrunner.empty() ? (programFolder() / "fitrunner").string() : options.fitrunner;
 }
 
-// The data, the peaks and the engine are read; the configuration, the
-// curve and the engine's result log are written.
+void writtenIfNamed(CommandFiles& files, const std::string& option, const std::string& name)
+{
+    if (!name.empty())
+        files.written(option, name);
+}
+
+// The data, the peaks' source, the release file and the engine are read;
+// the configuration and every file asked for are written. A preview starts
+// no engine and writes no configuration.
 void checkFiles(const FitOptions& options)
 {
     CommandFiles files;
     files.read("--data", options.data);
-    if (given(options.hisOption)) {
-        readsHistogramPeaks(options.his, files);
-    } else {
+    if (given(options.hisOption))
+        files.read("--his", options.his);
+    else if (given(options.peaksOption))
         files.read("--peaks", options.peaks);
+    else
+        readsGrainFiles(options.grain, options.nodesFile(), files);
+    if (!options.releaseFile.empty())
+        files.read("--release-file", options.releaseFile);
+    if (!options.preview) {
+        files.read(options.fitrunner.empty() ? "the engine" : "--fitrunner", engineProgram(options));
+        files.written(options.conf.empty() ? "the configuration" : "--conf", configPath(options).string());
     }
-    files.read(options.fitrunner.empty() ? "the engine" : "--fitrunner", engineProgram(options));
-    files.written(options.conf.empty() ? "the configuration" : "--conf", configPath(options).string());
-    if (!options.curve.empty())
-        files.written("--curve", options.curve);
-    if (!options.resultLog.empty())
-        files.written("--result-log", options.resultLog);
+    writtenIfNamed(files, "--curve", options.curve);
+    writtenIfNamed(files, "--result-log", options.resultLog);
+    writtenIfNamed(files, "--results", options.results);
+    writtenIfNamed(files, "--error-curve", options.errorCurve);
+    writtenIfNamed(files, "--session", options.session);
+    writtenIfNamed(files, "--peak-table", options.peakTable);
+    writtenIfNamed(files, "--diagram", options.diagram);
+    writtenIfNamed(files, "--delta-r", options.deltaR);
     files.check();
 }
 
@@ -180,11 +236,9 @@ EngineCommand engineCommand(const FitOptions& options, const fs::path& conf)
 
 // Each x of the data and the sum of the result functions there, both in the
 // shortest text that reads back as the same number.
-void writeCurve(const std::string& name, const MeasuredCurve& data, const FitResults& results, const FitShape& shape)
+void writeCurve(const std::string& name, const MeasuredCurve& data, const FitFunctionList& functions)
 {
-    auto functions = resultFunctions(results, shape);
-    for (auto& function : functions)
-        function->preCalc();
+    prepareFunctions(functions);
     CheckedOutput curve(name);
     for (const double x : data.x) {
         double y = 0.0;
@@ -208,9 +262,54 @@ int exitStatusOf(FitLinkEnd end)
     }
 }
 
-// The fit in the engine: its end, its log lines and the full results.
-int fitInEngine(const FitOptions& options, const FitConfigInput& input, const fs::path& conf, const MeasuredCurve& data,
-                ConsoleHost& host)
+// "points per unit" is a whole number; the grid itself bounds its size.
+int diagramPoints(const FitOptions& options)
+{
+    const auto points = parseInteger(options.ppu);
+    if (!points)
+        throw CommandError("option --ppu: '" + options.ppu + "' is not a whole number");
+    return static_cast<int>(std::clamp<long long>(*points, -1, 1'000'000'000));
+}
+
+// The files of the functions, a fit's or a preview's.
+void writeFunctionFiles(const FitOptions& options, const FitFunctionList& functions, const FitRunRecord& record,
+                        const MeasuredCurve& data)
+{
+    if (!options.diagram.empty())
+        writeDiagramFile(options.diagram, functions, record, diagramPoints(options));
+    if (!options.deltaR.empty())
+        writeDeltaRFile(options.deltaR, functions, record, numberValue(options.drCorrection), options.data);
+    if (!options.errorCurve.empty())
+        writeErrorCurveFile(options.errorCurve, functions, data);
+}
+
+struct FitRun {
+    const FitConfigInput& input;
+    FitRunRecord record;
+    const FitPeaks& peaks;
+    const MeasuredCurve& data;
+};
+
+// What a fit with error code 0 leaves: the curve, the functions' files and
+// the results file.
+void writeFitFiles(const FitOptions& options, const FitRun& run, const FitResults& results,
+                   const FitLinkOutcome& outcome)
+{
+    const FitFunctionList functions = resultFunctions(results, run.record.shape);
+    if (!options.curve.empty())
+        writeCurve(options.curve, run.data, functions);
+    FitRunRecord drawn = run.record;
+    drawn.settings.fitDrawn = true;
+    drawn.settings.resultsText = resultsText(results);
+    writeFunctionFiles(options, functions, drawn, run.data);
+    if (!options.results.empty())
+        writeResultsFile(options.results, drawn, run.peaks,
+                         {options.data, outcome.startTime, outcome.stopTime, outcome.received});
+}
+
+// The fit in the engine: its end, its log lines and the full results; the
+// session gets the START block before and the results after.
+int fitInEngine(const FitOptions& options, const FitRun& run, const fs::path& conf, ConsoleHost& host)
 {
     int argc = 1;
     char name[] = "grainex-cli";
@@ -218,6 +317,9 @@ int fitInEngine(const FitOptions& options, const FitConfigInput& input, const fs
     std::optional<QCoreApplication> application;
     if (!QCoreApplication::instance())
         application.emplace(argc, argv);
+    SessionLog session{options.session, options.sessionAppend ? SessionMode::append : SessionMode::create};
+    if (!options.session.empty())
+        writeSessionFileBlock(session, sessionStartBlockOf(run.record, run.peaks, options.data));
     LogConsole console(host);
     FitLinkRequest request;
     request.command = engineCommand(options, conf);
@@ -225,43 +327,99 @@ int fitInEngine(const FitOptions& options, const FitConfigInput& input, const fs
     const FitLinkOutcome outcome = runFitLink(request, host);
     if (!outcome.handlerRuns())
         return exitStatusOf(outcome.end);
-    const FitShape shape{input.page, input.shape, input.baseline};
-    const auto results = handleFitResults(outcome, shape, options.data, options.ignoreErrors, host);
+    const auto results = handleFitResults(outcome, run.record.shape, options.data, options.ignoreErrors, host);
     if (!results)
         return kExitTransferFailed;
     for (const std::string& line : fullResultLines(*results, options.ignoreErrors))
         std::cout << line << "\n";
+    if (const auto block = sessionResultsBlock(*results); block && !options.session.empty())
+        writeSessionFileBlock(session, *block);
     if (results->code != 0)
         return kExitFitError;
-    if (!options.curve.empty())
-        writeCurve(options.curve, data, *results, shape);
+    writeFitFiles(options, run, *results, outcome);
     return kExitSuccess;
+}
+
+// The preview's functions of the start values, without the engine.
+int previewFiles(const FitOptions& options, const FitRun& run)
+{
+    Preview preview;
+    std::string message;
+    if (!makePreview(run.input, run.peaks.modelDescription, preview, message))
+        throw CommandError("option --preview: " + message);
+    writeFunctionFiles(options, preview.functions, preview.record, run.data);
+    return kExitSuccess;
+}
+
+// A grid the diagram would refuse is refused before the fit runs.
+void checkDiagramGrid(const FitOptions& options, const FitRunRecord& record)
+{
+    std::vector<double> x;
+    std::string error;
+    if (!options.diagram.empty() &&
+        !diagramGrid(diagramPoints(options), record.settings.from, record.settings.to, x, error))
+        throw CommandError("option --diagram: " + error);
+}
+
+// Nothing, with the message shown, when the grain is not made.
+std::optional<FitPeaks> loadedPeaks(const FitOptions& options, ConsoleHost& host)
+{
+    if (given(options.hisOption))
+        return peaksOfHistogramFile(options.his);
+    if (given(options.peaksOption))
+        return peaksOfTable(options.peaks);
+    return peaksOfGrain(options.grain, options.nodesFile(), options.calc, host);
+}
+
+void checkSourceOptions(const FitOptions& options)
+{
+    const int sources = given(options.hisOption) + given(options.peaksOption) + given(options.grain.structureOption) +
+                        given(options.nodesOption);
+    if (sources != 1)
+        throw CommandError("one of the options --his, --peaks, --structure and --nodes is needed");
+    const GrainOptions& grain = options.grain;
+    if (!given(grain.structureOption) &&
+        (given(grain.elementOption) || given(grain.element2Option) || given(grain.latticeOption)))
+        throw CommandError("options --element, --element2 and --lattice describe a grain built with --structure");
+    if (options.preview && (!options.results.empty() || !options.session.empty() || !options.curve.empty() ||
+                            !options.resultLog.empty() || options.writeOnly || !options.conf.empty()))
+        throw CommandError("option --preview starts no fit: --results, --session, --curve, --result-log, --conf and "
+                           "--write-only need one");
 }
 
 int runFit(FitOptions options, ConsoleHost& host)
 {
-    if (!given(options.hisOption) && !given(options.peaksOption))
-        throw CommandError("option --his or --peaks is needed");
+    checkSourceOptions(options);
     checkFiles(options);
     const auto data = loadExperiment(options.data, host);
     if (!data)
         return kExitRefused;
     if (!given(options.toOption))
         options.to = roundTripText(data->x.back());
-    const PeakTable peaks =
-        given(options.hisOption) ? peaksOfHistogramFile(options.his, host) : peaksOfTable(options.peaks);
-    const FitConfigInput input = fitInput(options, peaks, host);
+    const std::optional<FitPeaks> peaks = loadedPeaks(options, host);
+    if (!peaks)
+        return host.terminated() ? kExitCancelled : kExitRefused;
+    const FitConfigInput input = fitInput(options, *peaks, host);
+    const FitRun run{input, fitRunRecord(input, peaks->modelDescription), *peaks, *data};
+    checkDiagramGrid(options, run.record);
+    if (!options.peakTable.empty())
+        writePeakTableFile(options.peakTable, peaks->table);
+    if (options.preview)
+        return previewFiles(options, run);
     const fs::path conf = configPath(options);
     writeConfig(conf, input);
     if (options.writeOnly)
         return kExitSuccess;
 
-    return fitInEngine(options, input, conf, *data, host);
+    return fitInEngine(options, run, conf, host);
 }
 
 constexpr const char* kFitFooter =
     "FLAGS: f fittable, c coupled (one value shared by all peaks). Without --fitrunner the engine is\n"
     "the fitrunner beside grainex-cli. The configuration goes beside the data unless --conf names it.\n"
+    "The peaks come from --his, --peaks or a grain (--structure with its options, or --nodes) whose\n"
+    "histogram fills the table as the PDH/RDH buffer does. --diagram, --delta-r and --error-curve\n"
+    "are of the fit's results, or with --preview of the start values (no engine is started).\n"
     "Exit status: 0 done, 1 the engine reported an error code, 2 bad input or the engine not started,\n"
     "3 the results did not arrive (transmission failed, the engine closed), 130 stopped by Ctrl-C.";
 
@@ -279,9 +437,13 @@ CommandRunner addFitCommand(CLI::App& app)
     CLI::Option* his = command->add_option("--his", o.his, "the model's histogram file")->type_name("FILE");
     CLI::Option* peaks =
         command->add_option("--peaks", o.peaks, "the peak table: distance and height a line")->type_name("FILE");
-    his->excludes(peaks);
     o.hisOption = his;
     o.peaksOption = peaks;
+    o.nodesOption = command->add_option("--nodes", o.nodes, "the grain from a nodes file: its histogram's peaks")
+                        ->type_name("FILE")
+                        ->group("Grain");
+    addGrainOptions(*command, o.grain, "--grain-shape");
+    addPdhOptions(*command, o.calc);
     addNumberOption(*command, "--from", o.from, "start of the fitted range")->capture_default_str();
     o.toOption = addNumberOption(*command, "--to", o.to, "end of the fitted range (default: the last x of the data)");
     addChoiceOption(*command, "--page", o.page, {"rdh", "pdh"}, "peaks of Poly*Gauss (RDH) or Gauss (PDH)")
@@ -320,6 +482,26 @@ CommandRunner addFitCommand(CLI::App& app)
     command->add_option("--conf", o.conf, "the fitting configuration written")->type_name("FILE");
     command->add_flag("--write-only", o.writeOnly, "write the configuration, start no fit");
     command->add_option("--curve", o.curve, "x of the data and the fitted model there")->type_name("FILE");
+    command->add_option("--release-file", o.releaseFile, "the release dialog's grid (.rwf), applied as OK does")
+        ->type_name("FILE");
+    command->add_flag("--reset", o.reset, "the start values of Reset instead of the defaults");
+    command->add_option("--peak-table", o.peakTable, "the peak table: r and n a line")->type_name("FILE");
+    CLI::Option* diagram =
+        command->add_option("--diagram", o.diagram, "the fit diagram: grid x, model and baseline a line")
+            ->type_name("FILE");
+    command->add_option("--ppu", o.ppu, "points per unit of the diagram's grid")->capture_default_str()->needs(diagram);
+    command->add_flag("--preview", o.preview, "the functions of the start values, no engine")->needs(diagram);
+    CLI::Option* deltaR =
+        command->add_option("--delta-r", o.deltaR, "the peaks' delta(r): r and -d a line")->type_name("FILE");
+    addNumberOption(*command, "--dr-correction", o.drCorrection, "the delta(r) correction")
+        ->capture_default_str()
+        ->needs(deltaR);
+    command->add_option("--results", o.results, "the results file (.fre)")->type_name("FILE");
+    command->add_option("--error-curve", o.errorCurve, "the data minus the model at every point (.erc)")
+        ->type_name("FILE");
+    CLI::Option* session =
+        command->add_option("--session", o.session, "the session log (.ses), started anew")->type_name("FILE");
+    command->add_flag("--session-append", o.sessionAppend, "add to the session log")->needs(session);
     // A fit is one engine process, however many ranks mpirun started: the
     // first rank runs it, the others wait for its end and share its status.
     return {command, [options](ConsoleHost& host) { return host.ranks().isRoot() ? runFit(*options, host) : 0; }};

@@ -97,7 +97,7 @@ BuildInputs grainInputs(const GrainOptions& options, const ElementTable& table, 
     return in;
 }
 
-void addGrainOptions(CLI::App& command, GrainOptions& o)
+void addGrainOptions(CLI::App& command, GrainOptions& o, const std::string& shapeOption)
 {
     constexpr const char* kGrain = "Grain";
     o.structureOption =
@@ -116,7 +116,7 @@ void addGrainOptions(CLI::App& command, GrainOptions& o)
         addNumberOption(command, "--lattice", o.lattice, "lattice parameter, angstrom (default: the element's)")
             ->group(kGrain);
     addNumberOption(command, "--radius", o.radius, "grain size, angstrom")->capture_default_str()->group(kGrain);
-    addChoiceOption(command, "--shape", o.shape, {"sphere", "cube", "cylinder"},
+    addChoiceOption(command, shapeOption, o.shape, {"sphere", "cube", "cylinder"},
                     "grain shape; a cylinder (hcp) has the grain size as its radius")
         ->capture_default_str()
         ->group(kGrain);
@@ -142,6 +142,17 @@ bool builtGrain(const GrainOptions& options, const BuildInputs& inputs, Workbenc
     logHcpParameters(bench.model.hcpPrm, host);
     return !given(options.hcp.saveSequenceOption) ||
            saveSequenceFile(options.hcp.saveSequence, bench.model.hcpPrm.sequence, texts.date, texts.time, host);
+}
+
+bool idealGrain(const GrainOptions& options, const std::optional<std::string>& nodes, Workbench& bench,
+                FileTexts& texts, ConsoleHost& host)
+{
+    if (nodes)
+        return loadNodes(*nodes, bench, texts, host).has_value();
+    const BuildInputs inputs = grainInputs(options, bench.elements, host);
+    texts.latticeText = inputs.latticeText;
+    texts.radiusText = inputs.radiusText;
+    return builtGrain(options, inputs, bench, texts, host);
 }
 
 }  // namespace grainex::cli

@@ -3,6 +3,7 @@
 // the lattice, the elements, the size and shape, and an hcp grain's stacking.
 #include <CLI/CLI.hpp>
 
+#include <optional>
 #include <string>
 
 #include "app/workbench.h"
@@ -25,8 +26,9 @@ struct GrainOptions {
     const CLI::Option *elementOption = nullptr, *element2Option = nullptr, *latticeOption = nullptr;
 };
 
-// Declares the options; --structure is not required here.
-void addGrainOptions(CLI::App& command, GrainOptions& options);
+// Declares the options; --structure is not required here. A command whose
+// own --shape means something else names the grain's shape otherwise.
+void addGrainOptions(CLI::App& command, GrainOptions& options, const std::string& shapeOption = "--shape");
 
 // The build's inputs: an element the table lacks, choices that do not go
 // together or a lattice parameter nobody gives throw CommandError.
@@ -40,5 +42,10 @@ void addGrainFiles(const GrainOptions& options, CommandFiles& files);
 // to --save-sequence. False, with the message shown, when it is not built.
 bool builtGrain(const GrainOptions& options, const BuildInputs& inputs, Workbench& bench, const FileTexts& texts,
                 ConsoleHost& host);
+
+// The ideal grain, loaded from the nodes file when one is named, else built
+// from the options. False, with the message shown, when there is none.
+bool idealGrain(const GrainOptions& options, const std::optional<std::string>& nodes, Workbench& bench,
+                FileTexts& texts, ConsoleHost& host);
 
 }  // namespace grainex::cli

@@ -123,15 +123,9 @@ void checkChoices(const ModifyOptions& options)
         throw CommandError("option --seed needs --thermal");
 }
 
-// The ideal grain, built from the grain options or loaded from --nodes.
-bool idealGrain(const ModifyOptions& options, Workbench& bench, FileTexts& texts, ConsoleHost& host)
+std::optional<std::string> nodesFile(const ModifyOptions& options)
 {
-    if (given(options.nodesOption))
-        return loadNodes(options.nodes, bench, texts, host).has_value();
-    const BuildInputs inputs = grainInputs(options.grain, bench.elements, host);
-    texts.latticeText = inputs.latticeText;
-    texts.radiusText = inputs.radiusText;
-    return builtGrain(options.grain, inputs, bench, texts, host);
+    return given(options.nodesOption) ? std::optional(options.nodes) : std::nullopt;
 }
 
 bool modified(const ModifyOptions& options, Workbench& bench, CalcHost& host)
@@ -196,7 +190,7 @@ int runModify(const ModifyOptions& options, ConsoleHost& host)
     CommandFiles files;
     addModifyFiles(options, files);
     PlannedOutputs outputs(options.outputs, texts, files);
-    if (!idealGrain(options, bench, texts, host) || !modified(options, bench, host) ||
+    if (!idealGrain(options.grain, nodesFile(options), bench, texts, host) || !modified(options, bench, host) ||
         !deltaSaved(options, settings, bench, texts, host))
         return host.terminated() ? kExitCancelled : kExitRefused;
     if (!fittedToGrain(settings, bench.model.grainPrm.maxDist, last, host))

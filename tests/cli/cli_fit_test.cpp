@@ -207,5 +207,201 @@ TEST_F(CliFitEngineTest, InterruptCancelsTheFitAndEndsTheEngine)
     EXPECT_NE(kill(engine, 0), 0) << "the engine still runs";
 }
 
+// The first line of each file a preview writes: the start values' functions
+// with no engine (there is none at --fitrunner), and no configuration.
+TEST_F(CliFitTest, PreviewWritesTheFilesOfTheStartValuesWithoutAnEngine)
+{
+    const std::string preview = "fit --data exp.dat --peaks peaks.dat --from 2 --to 4 --diagram d.txt --ppu 2 "
+                                "--preview --fitrunner " +
+                                (root_ / "none").string();
+    const struct {
+        const char* name;
+        std::string options;
+        const char* file;
+        std::vector<std::string> firstLines;
+    } cases[] = {
+        {"peak table", "", "p.txt", {"2\t10", "3\t6", "4\t4"}},
+        {"diagram of the Gauss page's two peaks in the range",
+         " --page pdh --field a=1 --field c=0.15",
+         "d.txt",
+         {"2\t10", "2.6666666666666665\t0.04300187660985224"}},
+        {"diagram with the sphere's baseline column",
+         " --page pdh --field a=1 --baseline sphere --bsl-a 1 --bsl-r 8",
+         "d.txt",
+         {"2\t10.063552856445312\t0.0635528564453125"}},
+        {"delta(r) with its correction", " --delta-r dr.txt --dr-correction 0.5", "dr.txt", {"2\t-0.5", "3\t-0.5"}},
+        {"error curve", " --page pdh --field a=1 --field c=0.15 --error-curve e.erc", "e.erc", {"251", "1\t0.0283241"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = run(preview + " --peak-table p.txt" + c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::string> lines = crlfLines(workFile(c.file));
+        ASSERT_GE(lines.size(), c.firstLines.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.firstLines.size()), c.firstLines);
+        EXPECT_FALSE(contains(result.err, ".... start fitrunner ...."));
+        EXPECT_FALSE(fs::exists(work() / "conffit.txt"));
+    }
+}
+
+// The release dialog's grid from a file, then OK: peak 1 gets scale 3/6 and
+// position 3.75/3, peak 2 width 0.1, as --release gives them.
+TEST_F(CliFitTest, ReleaseFileReleasesThePeaksAsOkDoes)
+{
+    fs::copy_file(fs::path(GRAINEX_FIXTURES_DIR) / "fitcli" / "release.rwf", work() / "release.rwf");
+    const std::string fit = "fit --data exp.dat --peaks peaks.dat --write-only ";
+    ASSERT_EQ(run(fit + "--release-file release.rwf --conf file.txt").exitCode, 0);
+    ASSERT_EQ(run(fit + "--release 1:s=0.5,p=1.25 --release 2:w=0.1 --conf options.txt").exitCode, 0);
+    ASSERT_EQ(run(fit + "--conf none.txt").exitCode, 0);
+    EXPECT_EQ(workFile("file.txt"), workFile("options.txt"));
+    EXPECT_NE(workFile("file.txt"), workFile("none.txt"));
+}
+
+// Reset's start values: on the Gauss page scale 1 and width 0.0625.
+TEST_F(CliFitTest, ResetGivesTheStartValuesOfReset)
+{
+    ASSERT_EQ(run("fit --data exp.dat --peaks peaks.dat --page pdh --reset --write-only").exitCode, 0);
+    EXPECT_TRUE(contains(workFile("conffit.txt"), "cmn_a:\t1\r\ncmn_b:\t1\r\ncmn_c:\t0.0625\r\n"))
+        << workFile("conffit.txt");
+}
+
+// A refused input or an output that would replace another file ends the
+// command before anything is written: the files named stay as they were.
+TEST_F(CliFitTest, RefusedInputsAndAliasedOutputsWriteNothing)
+{
+    std::string rwf = fileText(fs::path(GRAINEX_FIXTURES_DIR) / "fitcli" / "release.rwf");
+    rwf.replace(rwf.find("\t10\r\n"), 5, "\t9\r\n");
+    std::ofstream(work() / "bad.rwf", std::ios::binary) << rwf;
+    std::ofstream(work() / "keep.txt") << "kept";
+    const std::string fit = "fit --data exp.dat --peaks peaks.dat --peak-table keep.txt ";
+    const struct {
+        const char* name;
+        std::string options;
+        std::string message;
+    } cases[] = {
+        {"release file of nine columns", "--release-file bad.rwf", "ERROR: invalid number of cols"},
+        {"release file missing", "--release-file none.rwf", "none.rwf"},
+        {"diagram over the data", "--diagram exp.dat", "exp.dat"},
+        {"results over the peaks", "--results peaks.dat", "peaks.dat"},
+        {"session over the release file", "--release-file bad.rwf --session bad.rwf", "bad.rwf"},
+        {"error curve over the configuration", "--error-curve conffit.txt", "conffit.txt"},
+        {"delta(r) over the peak table", "--delta-r keep.txt", "keep.txt"},
+        {"diagram of one point", "--diagram d.txt --ppu 0", "The fit diagram needs from 2"},
+        {"points per unit not whole", "--diagram d.txt --ppu 2.5", "option --ppu: '2.5' is not a whole number"},
+        {"preview with a results file", "--diagram d.txt --preview --results r.fre", "--preview starts no fit"},
+        {"a grain and a table", "--structure fcc --element Cu", "one of the options --his, --peaks"},
+        {"an element without a grain", "--element Cu", "describe a grain built with --structure"},
+    };
+    const std::string data = workFile("exp.dat"), peaks = workFile("peaks.dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = run(fit + c.options);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_TRUE(contains(result.err, c.message)) << result.err;
+        EXPECT_EQ(workFile("keep.txt"), "kept");
+        EXPECT_EQ(workFile("exp.dat"), data);
+        EXPECT_EQ(workFile("peaks.dat"), peaks);
+        EXPECT_EQ(fileText(work() / "bad.rwf"), rwf);
+        EXPECT_FALSE(fs::exists(work() / "conffit.txt"));
+        EXPECT_FALSE(fs::exists(work() / "d.txt"));
+    }
+}
+
+// A grain's histogram fills the table as the buffer does, built or loaded
+// from its nodes file: the peaks of its histogram file, whose counts the
+// file road reads in single precision.
+TEST_F(CliFitTest, GrainGivesThePeaksOfItsHistogramFile)
+{
+    const std::string grain = "--structure fcc --element Cu --radius 4";
+    ASSERT_EQ(run("build " + grain + " --pdh grain.his --save-nodes grain.ndl").exitCode, 0);
+    const RunResult fromFile = run("fit --data exp.dat --his grain.his --write-only --peak-table file.txt");
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    const RunResult fromGrain = run("fit --data exp.dat " + grain + " --write-only --peak-table grain.txt");
+    ASSERT_EQ(fromGrain.exitCode, 0) << fromGrain.err;
+    const RunResult fromNodes = run("fit --data exp.dat --nodes grain.ndl --write-only --peak-table nodes.txt");
+    ASSERT_EQ(fromNodes.exitCode, 0) << fromNodes.err;
+    EXPECT_EQ(workFile("nodes.txt"), workFile("grain.txt"));
+    const std::vector<std::string> file = crlfLines(workFile("file.txt")), built = crlfLines(workFile("grain.txt"));
+    ASSERT_EQ(built.size(), file.size());
+    ASSERT_GT(built.size(), 2u);
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        const auto filePeak = numbers(file[k]), grainPeak = numbers(built[k]);
+        EXPECT_EQ(grainPeak.at(0), filePeak.at(0)) << k;
+        EXPECT_NEAR(grainPeak.at(1), filePeak.at(1), 1e-6 * filePeak.at(1)) << k;
+    }
+}
+
+// A biatomic radial distribution histogram holds four histograms: a peak's
+// height is the sum of all four, scaled by the largest sum (14.03 here: 0.1).
+TEST_F(CliFitTest, BiatomicRadialHistogramFileAddsItsFourHistograms)
+{
+    ASSERT_EQ(run("build --structure zb --element Zn --element2 S --radius 4 --rdh zns.his").exitCode, 0);
+    const RunResult result = run("fit --data exp.dat --his zns.his --write-only --peak-table peaks.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string file = workFile("zns.his");
+    ASSERT_TRUE(contains(file, "#sizeRC: 12\t5\r\n")) << file;
+    const std::vector<double> row = numbers(lineOf(file, "1.6875\t"));
+    ASSERT_EQ(row.size(), 5u);
+    const std::vector<double> peak = numbers(crlfLines(workFile("peaks.txt")).at(0));
+    EXPECT_EQ(peak.at(0), 1.6875);
+    EXPECT_NEAR(peak.at(1), 0.1 * (row[1] + row[2] + row[3] + row[4]) / 1.6875, 1e-7);
+}
+
+// A fit in the engine: the results file, the session log (started anew, or
+// added to), the error curve, the diagram and delta(r) of the results.
+TEST_F(CliFitEngineTest, FitWritesItsResultsAndSessionFiles)
+{
+    std::ofstream(work() / "old.ses", std::ios::binary) << "old session\r\n";
+    fs::copy_file(work() / "old.ses", work() / "new.ses");
+    const RunResult result =
+        run(std::string(kSyntheticFit) + " --results r.fre --error-curve e.erc --session new.ses --diagram d.txt "
+                                         "--from 1 --ppu 1 --delta-r dr.txt --hide-engine");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_EQ(run(std::string(kSyntheticFit) + " --session old.ses --session-append --hide-engine").exitCode, 0);
+
+    const std::string fre = workFile("r.fre");
+    EXPECT_EQ(crlfLines(fre).at(0), "#fitting results");
+    EXPECT_TRUE(contains(fre, "\r\n data loaded from file:\r\npeaks.dat\r\n#sections: 0\r\n\r\npeek: Gaussian\r\n0 "))
+        << fre;
+    EXPECT_EQ(fre.substr(fre.size() - 6), "STOP\r\n");
+    EXPECT_EQ(fre.find('\0'), std::string::npos);
+    for (const char* name : {"new.ses", "old.ses"}) {
+        SCOPED_TRACE(name);
+        const std::string session = workFile(name);
+        EXPECT_EQ(session.rfind("old session\r\n", 0) == 0, std::string(name) == "old.ses") << session;
+        EXPECT_TRUE(contains(session, "\r\n============================================\r\ndate: ") ||
+                    session.rfind("============================================\r\ndate: ", 0) == 0)
+            << session;
+        EXPECT_TRUE(contains(session, "\r\n results\r\n")) << session;
+    }
+    const std::vector<std::string> errors = crlfLines(workFile("e.erc"));
+    ASSERT_EQ(errors.size(), 252u);
+    EXPECT_EQ(errors[0], "251");
+    EXPECT_NEAR(numbers(errors[1]).at(1), 0.0, 1e-6);
+    // Five points from 1 to 6: x, the model and the baseline.
+    const std::vector<std::string> diagram = crlfLines(workFile("d.txt"));
+    ASSERT_EQ(diagram.size(), 5u);
+    EXPECT_EQ(numbers(diagram[0]).size(), 3u);
+    EXPECT_EQ(numbers(diagram[0]).at(0), 1.0);
+    const std::vector<std::string> deltaR = crlfLines(workFile("dr.txt"));
+    ASSERT_EQ(deltaR.size(), 3u);
+    EXPECT_NEAR(numbers(deltaR[0]).at(0), 2.0, 1e-6);
+}
+
+// A fit that ends with an error code leaves its START block in the session
+// and no file of results.
+TEST_F(CliFitEngineTest, FailedFitWritesOnlyItsSessionStart)
+{
+    const RunResult result = run("fit --data exp.dat --peaks peaks.dat --from 50 --to 60 --hide-engine --session s.ses "
+                                 "--results r.fre --diagram d.txt --error-curve e.erc --delta-r dr.txt");
+    ASSERT_EQ(result.exitCode, 1) << result.err;
+    const std::string session = workFile("s.ses");
+    EXPECT_TRUE(session.starts_with("============================================\r\ndate: ")) << session;
+    EXPECT_TRUE(contains(session, "  min: 50\r\n  max: 60\r\n")) << session;
+    EXPECT_FALSE(contains(session, " results")) << session;
+    for (const char* name : {"r.fre", "d.txt", "e.erc", "dr.txt"})
+        EXPECT_FALSE(fs::exists(work() / name)) << name;
+}
+
 }  // namespace
 }  // namespace clitest
