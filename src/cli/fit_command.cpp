@@ -365,7 +365,7 @@ void checkDiagramGrid(const FitOptions& options, const FitRunRecord& record)
 std::optional<FitPeaks> loadedPeaks(const FitOptions& options, ConsoleHost& host)
 {
     if (given(options.hisOption))
-        return peaksOfHistogramFile(options.his);
+        return peaksOfHistogramFile(options.his, host);
     if (given(options.peaksOption))
         return peaksOfTable(options.peaks);
     return peaksOfGrain(options.grain, options.nodesFile(), options.calc, host);

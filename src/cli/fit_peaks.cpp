@@ -1,6 +1,7 @@
 #include "cli/fit_peaks.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/measured_data.h"
 #include "app/workbench.h"
@@ -21,10 +22,30 @@ std::string joinedLines(const std::vector<std::string>& lines)
     return text;
 }
 
+// A binary histogram (".bhs") or a summary of partial files (".hsm"), read by
+// the program's own histogram loader: every bin a peak, as from a text file.
+FitPeaks peaksOfLoadedHistogram(const std::string& name, CalcHost& host)
+{
+    Workbench bench;
+    FileTexts texts;
+    if (!readElementTable(bench.elements, host) || !loadHistogram(name, bench, texts, host))
+        throw CommandError("option --his: " + name + " cannot be loaded");
+    const std::string box = " data loaded from file:\n" + name + "\n";
+    return {peakTable(bench.pdh, PeakSource::file), fileTableSource(box), box, name};
+}
+
+bool namesLoadedForm(const std::string& name)
+{
+    const std::string extension = std::filesystem::path(name).extension().string();
+    return extension == ".bhs" || extension == ".hsm";
+}
+
 }  // namespace
 
-FitPeaks peaksOfHistogramFile(const std::string& name)
+FitPeaks peaksOfHistogramFile(const std::string& name, CalcHost& host)
 {
+    if (namesLoadedForm(name))
+        return peaksOfLoadedHistogram(name, host);
     PeakFileTable loaded;
     std::string message;
     if (!readPeakFile(name, loaded, message))

@@ -25,7 +25,7 @@ struct FitPeaks {
 };
 
 // Each throws CommandError when the file cannot be loaded.
-FitPeaks peaksOfHistogramFile(const std::string& name);
+FitPeaks peaksOfHistogramFile(const std::string& name, CalcHost& host);
 // Two columns, distance and height, distances ascending; the heights are
 // taken as they are.
 FitPeaks peaksOfTable(const std::string& name);

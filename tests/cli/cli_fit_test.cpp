@@ -331,6 +331,28 @@ TEST_F(CliFitTest, GrainGivesThePeaksOfItsHistogramFile)
     }
 }
 
+// A binary histogram gives every bin as a peak, as the text table of every
+// bin does (its counts read in single precision).
+TEST_F(CliFitTest, BinaryHistogramFileGivesThePeaksOfItsTextTable)
+{
+    const std::string grain = "build --structure fcc --element Cu --radius 4 --pdh ";
+    ASSERT_EQ(run(grain + "grain.bhs").exitCode, 0);
+    ASSERT_EQ(run(grain + "grain.txt").exitCode, 0);
+    const RunResult binary = run("fit --data exp.dat --his grain.bhs --write-only --peak-table binary.tab");
+    ASSERT_EQ(binary.exitCode, 0) << binary.err;
+    const RunResult text = run("fit --data exp.dat --his grain.txt --write-only --peak-table text.tab");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::vector<std::string> fromBinary = crlfLines(workFile("binary.tab")),
+                                   fromText = crlfLines(workFile("text.tab"));
+    ASSERT_EQ(fromBinary.size(), fromText.size());
+    ASSERT_GT(fromBinary.size(), 2u);
+    for (std::size_t k = 0; k < fromText.size(); ++k) {
+        const auto b = numbers(fromBinary[k]), t = numbers(fromText[k]);
+        EXPECT_EQ(b.at(0), t.at(0)) << k;
+        EXPECT_NEAR(b.at(1), t.at(1), 1e-6 * t.at(1)) << k;
+    }
+}
+
 // A biatomic radial distribution histogram holds four histograms: a peak's
 // height is the sum of all four, scaled by the largest sum (14.03 here: 0.1).
 TEST_F(CliFitTest, BiatomicRadialHistogramFileAddsItsFourHistograms)
