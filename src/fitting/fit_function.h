@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/square.h"
+
 namespace grainex {
 
 inline constexpr int kMaxFitParams = 14;
@@ -37,10 +39,6 @@ inline char paramLetter(int k)
     return static_cast<char>('a' + k);
 }
 
-inline double sqr(double x)
-{
-    return x * x;
-}
 // sin(x)/x, and 1 at x = 0.
 double sinc(double x);
 // The Gaussian a·exp(−0.5·((x − b)/c)²) and its derivatives by a, b and c.

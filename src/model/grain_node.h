@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/square.h"
 #include "model/atom_name.h"
 
 namespace grainex {
@@ -63,11 +64,6 @@ struct StGrainPrm {
 
     friend bool operator==(const StGrainPrm&, const StGrainPrm&) = default;
 };
-
-inline double sqr(double v)
-{
-    return v * v;
-}
 
 // x² + y² + z², summed as (x² + y²) + z².
 inline double calcRadius2(double x, double y, double z)
