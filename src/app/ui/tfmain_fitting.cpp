@@ -54,8 +54,9 @@ void TFMain::MIfittingClick()
                         QMessageBox::NoButton, this);
         QPushButton* ignore =
             box.addButton("IGNORE the warning, I will load PDH/RDH data from a file", QMessageBox::AcceptRole);
-        QPushButton* proceed = box.addButton("PROCEED:  build a model, calculate a histogram", QMessageBox::YesRole);
+        QPushButton* proceed = box.addButton("PROCEED:  build a model, calculate a histogram", QMessageBox::AcceptRole);
         box.addButton("STOP the action", QMessageBox::RejectRole);
+        box.setDefaultButton(ignore);
         box.exec();
         if (box.clickedButton() == proceed) {
             ui_.Bbuild->click();

@@ -34,9 +34,12 @@ QRadioButton* radio(const char* caption, const char* name, QWidget* parent)
     return named(new QRadioButton(caption, parent), name);
 }
 
+// Number fields need no more room than a long number.
 QLineEdit* edit(const char* name, QWidget* parent)
 {
-    return named(new QLineEdit(parent), name);
+    auto* field = named(new QLineEdit(parent), name);
+    field->setMaximumWidth(180);
+    return field;
 }
 
 // The frames of a peak page, one per letter it shows; the others stay null.
@@ -93,6 +96,7 @@ void TFcmpExp::buildForm()
     column->addLayout(buttons);
     Mlog = named(new QPlainTextEdit(central), "Mlog");
     Mlog->setReadOnly(true);
+    Mlog->setMinimumHeight(120);
     column->addWidget(Mlog, 1);
     setCentralWidget(central);
     buildMenus();
@@ -149,6 +153,7 @@ QWidget* TFcmpExp::dataGroup()
     auto* range = named(new QWidget, "TSdataConstraints");
     auto* rangeForm = new QGridLayout(range);
     EfitFrom = edit("EfitFrom", range);
+    EfitFrom->setText("0");
     EfitTo = edit("EfitTo", range);
     LmaxValue = named(new QLabel(range), "LmaxValue");
     BresetRange = button("Reset", "BresetRange", range);
@@ -314,6 +319,7 @@ QWidget* TFcmpExp::engineGroup()
     ChBconsVis = checkBox("hold visible console after calculations until keyboard hit", "ChBconsVis", group);
     ChBconsFile = checkBox("save results to file", "ChBconsFile", group);
     EconsFileName = edit("EconsFileName", group);
+    EconsFileName->setMaximumWidth(QWIDGETSIZE_MAX);
     ChBignoreErr = checkBox(" ignore fitting errors", "ChBignoreErr", group);
     ChBcovMat = checkBox("show diagonal of covariance matrix", "ChBcovMat", group);
     ChBshowScript = checkBox("Show script", "ChBshowScript", group);
@@ -326,6 +332,7 @@ QWidget* TFcmpExp::engineGroup()
     plot->addSpacing(20);
     plot->addWidget(RBplotAlways);
     plot->addWidget(RBplotFailure);
+    plot->addStretch();
     column->addLayout(plot);
     column->addWidget(ChBconsFile);
     column->addWidget(EconsFileName);
@@ -361,6 +368,7 @@ QWidget* TFcmpExp::afterFitGroup()
     errors->addSpacing(20);
     errors->addWidget(RBsubplot);
     errors->addWidget(RBseparate);
+    errors->addStretch();
     column->addLayout(errors);
     for (QCheckBox* box : {ChBaddBaseline, ChBaddPeakPos, ChBfullInfo, ChBupdatePrm, ChBbeep})
         column->addWidget(box);

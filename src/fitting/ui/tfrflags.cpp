@@ -15,14 +15,16 @@ TFrflags::TFrflags(const QString& caption, const QString& name, QWidget* parent)
     Evalue->setObjectName("Evalue");
     ChBfit->setObjectName("ChBfit");
     ChBcoupled->setObjectName("ChBcoupled");
-    Lcaption->setMinimumWidth(90);
+    Lcaption->setMinimumWidth(130);
     Evalue->setMinimumWidth(80);
+    Evalue->setMaximumWidth(180);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(Lcaption);
     row->addWidget(Evalue, 1);
     row->addWidget(ChBfit);
     row->addWidget(ChBcoupled);
+    row->addStretch();
     connect(ChBfit, &QCheckBox::clicked, this, &TFrflags::ChBfitClick);
     setField(ParamField{"0", false, false});
 }
