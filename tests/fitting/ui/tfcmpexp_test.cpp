@@ -14,12 +14,14 @@
 
 #include "app/measured_data.h"
 #include "common/ini_file.h"
+#include "fitrunner/engine_cases.h"
 #include "fitting/fit_results.h"
 #include "fitting/residual_weights.h"
 #include "fitting/ui/tfcmpexp.h"
 #include "support/modal_answers.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
+#include "support/thread_sanitizer.h"
 
 namespace grainex::ui {
 namespace {
@@ -153,6 +155,17 @@ protected:
     fs::path config_, engine_;
 };
 
+// The tests in which the window starts an engine.
+class TFcmpExpFitTest : public TFcmpExpTest {
+protected:
+    void SetUp() override
+    {
+        TFcmpExpTest::SetUp();
+        if (grainex::testing::kThreadSanitizer)
+            GTEST_SKIP() << grainex::testing::kNoQProcessUnderThreadSanitizer;
+    }
+};
+
 TEST_F(TFcmpExpTest, StartWaitsForBothAnExperimentAndAPeakTable)
 {
     TFcmpExp w(model());
@@ -191,7 +204,7 @@ TEST_F(TFcmpExpTest, ABrokenHistogramFileKeepsThePeaksOfTheBuffer)
     EXPECT_EQ(w.MrefModel->toPlainText(), "grain of the test");
 }
 
-TEST_F(TFcmpExpTest, AFitThatSucceedsLeavesItsFunctionsAndTheConfigurationItRanWith)
+TEST_F(TFcmpExpFitTest, AFitThatSucceedsLeavesItsFunctionsAndTheConfigurationItRanWith)
 {
     auto w = readyWindow();
     engineSends(successText(5));
@@ -208,7 +221,7 @@ TEST_F(TFcmpExpTest, AFitThatSucceedsLeavesItsFunctionsAndTheConfigurationItRanW
     EXPECT_FALSE(w->lastRun()->settings.resultsText.empty());
 }
 
-TEST_F(TFcmpExpTest, AFitWithAnErrorCodeLeavesNoResultFunctions)
+TEST_F(TFcmpExpFitTest, AFitWithAnErrorCodeLeavesNoResultFunctions)
 {
     auto w = readyWindow();
     engineSends(errorText(6));
@@ -220,7 +233,7 @@ TEST_F(TFcmpExpTest, AFitWithAnErrorCodeLeavesNoResultFunctions)
     EXPECT_EQ(w->Bstart->text(), "START");
 }
 
-TEST_F(TFcmpExpTest, StopEndsAFitThatHangs)
+TEST_F(TFcmpExpFitTest, StopEndsAFitThatHangs)
 {
     auto w = readyWindow();
     engineSends(successText(5));
@@ -235,7 +248,7 @@ TEST_F(TFcmpExpTest, StopEndsAFitThatHangs)
     EXPECT_TRUE(w->resultFunctions().empty());
 }
 
-TEST_F(TFcmpExpTest, ClosingDuringAFitStopsItAndSavesTheSettings)
+TEST_F(TFcmpExpFitTest, ClosingDuringAFitStopsItAndSavesTheSettings)
 {
     QPointer<TFcmpExp> w = readyWindow().release();
     w->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -251,7 +264,7 @@ TEST_F(TFcmpExpTest, ClosingDuringAFitStopsItAndSavesTheSettings)
     EXPECT_EQ(ini.readString("expfit", "lastexpfile", ""), (folder_ / "exp.dat").string());
 }
 
-TEST_F(TFcmpExpTest, APageSwitchedDuringAFitDoesNotChangeWhatTheFitRanWith)
+TEST_F(TFcmpExpFitTest, APageSwitchedDuringAFitDoesNotChangeWhatTheFitRanWith)
 {
     auto w = readyWindow();
     engineSends(successText(5));
@@ -268,6 +281,74 @@ TEST_F(TFcmpExpTest, APageSwitchedDuringAFitDoesNotChangeWhatTheFitRanWith)
     ASSERT_NE(w->lastRun(), nullptr);
     EXPECT_EQ(w->lastRun()->shape.page, PeakPage::polyGauss);
     EXPECT_EQ(w->lastRun()->shape.baseline, BaselinePage::off);
+}
+
+// Three Gaussian peaks on a sphere, fitted by the real engine from start
+// values a few per cent off, are found again and taken into the fields.
+TEST_F(TFcmpExpFitTest, TheEngineFindsSyntheticPeaksAgainAndTheFieldsTakeThem)
+{
+    std::ofstream(folder_ / "synthetic.dat") << grainex::testing::syntheticData({});
+    IniFile ini;
+    ASSERT_TRUE(ini.load(config_));
+    ini.writeString("aux", "fitrunnerDir", GRAINEX_FITRUNNER);
+    std::string error;
+    ASSERT_TRUE(ini.save(config_, error)) << error;
+    FitWindowModel m = model();
+    m.bufferPeaks = PeakTable{grainex::testing::kPeakDistances, grainex::testing::kPeakHeights};
+    TFcmpExp w(std::move(m));
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    chooseFile(w.BopenExp, folder_ / "synthetic.dat");
+    ASSERT_TRUE(w.Bstart->isEnabled());
+    w.PCpeaks->setCurrentIndex(0);  // Gauss (PDH)
+    w.gaussFrames[prm::a]->setField({"0.95", true, true});
+    w.gaussFrames[prm::b]->setField({"1.01", true, true});
+    w.gaussFrames[prm::c]->setField({"0.14", true, true});
+    w.gaussFrames[prm::f]->setField({"0", false, false});
+    w.PCbaseline->setCurrentIndex(1);  // Sphere
+    w.EsphereSlope->setText("0.7");
+    w.EsphereRadius->setText("7.5");
+    w.ChBsphereSlope->setChecked(true);
+    w.ChBsphereRadius->setChecked(true);
+    w.EmaxIter->setText("100");
+    w.EepsAbs->setText("0");
+    w.EepsRel->setText("1e-9");
+    w.EfitFrom->setText("1");
+    w.EfitTo->setText("6");
+    w.ChBconsWin->setChecked(false);
+
+    w.Bstart->click();
+    waitForFitEnd(w);
+    ASSERT_EQ(w.resultFunctions().size(), 4u) << log(w).toStdString();
+    EXPECT_TRUE(log(w).contains(" error code: 0 converged")) << log(w).toStdString();
+    w.BpeaksFromFit->click();
+    w.BbaselineFromFit->click();
+    EXPECT_NEAR(w.gaussFrames[prm::a]->Evalue->text().toDouble(), 1.0, 1e-6);
+    EXPECT_NEAR(w.gaussFrames[prm::b]->Evalue->text().toDouble(), 1.0, 1e-6);
+    EXPECT_NEAR(w.gaussFrames[prm::c]->Evalue->text().toDouble(), 0.15, 1e-6);
+    EXPECT_NEAR(w.EsphereSlope->text().toDouble(), 0.8, 1e-5);
+    EXPECT_NEAR(w.EsphereRadius->text().toDouble(), 8.0, 1e-5);
+}
+
+// A histogram file gives the peaks, not the size of the model: the defaults
+// stay those of the grain (R = 10, largest distance 20), not of the file's
+// last distance 0.25.
+TEST_F(TFcmpExpTest, ResetsAreSizedByTheModelAlsoAfterAHistogramFile)
+{
+    {
+        TFcmpExp w(model());
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        chooseFile(w.BopenPdh, folder_ / "model.his");
+        w.BresetRange->click();
+        EXPECT_EQ(w.EfitFrom->text(), "0");
+        EXPECT_DOUBLE_EQ(w.EfitTo->text().toDouble(), 20.0);
+        w.PCpeaks->setCurrentIndex(0);  // Gauss (PDH)
+        w.BresetPeaks->click();
+        EXPECT_EQ(w.gaussFrames[prm::c]->Evalue->text(), "0.0625");
+        w.close();
+    }
+    IniFile ini;
+    ASSERT_TRUE(ini.load(config_));
+    EXPECT_DOUBLE_EQ(ini.readFloat("expfit", "ej", 0), 10.0);
 }
 
 TEST_F(TFcmpExpTest, SettingsWrittenAtClosingAreReadAtCreation)
