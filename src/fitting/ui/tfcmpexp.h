@@ -194,6 +194,7 @@ private:
     void stopFit();
     void waitForFit();
     void fitFinished(std::optional<FitResults> results);
+    void takeFittedStartValues();
     void showStartButton(bool running);
 
     FitWindowModel model_;

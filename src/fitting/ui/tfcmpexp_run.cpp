@@ -84,8 +84,12 @@ void TFcmpExp::startFit()
     const FitShape shape = run_->shape;
     const std::string experiment = experimentFile_;
     const bool ignoreErrors = settings.engine.ignoreErrors;
+    const bool showEngine = settings.engine.showWindow;
     host_.restart();
-    fitThread_ = QThread::create([this, request, shape, experiment, ignoreErrors] {
+    fitThread_ = QThread::create([this, request, shape, experiment, ignoreErrors, showEngine]() mutable {
+        // What a shown engine writes goes to the window's log.
+        LogConsole console(host_);
+        request.console = showEngine ? &console : nullptr;
         std::optional<FitResults> results;
         const FitLinkOutcome outcome = runFitLink(request, host_);
         if (outcome.handlerRuns())
@@ -115,9 +119,26 @@ void TFcmpExp::fitFinished(std::optional<FitResults> results)
         if (results->code == 0)
             results_ = grainex::resultFunctions(*results, run_->shape);
     }
+    if (!results_.empty() && ChBupdatePrm->isChecked())
+        takeFittedStartValues();
     BpeaksFromFit->setEnabled(!results_.empty());
     BbaselineFromFit->setEnabled(!results_.empty());
     emit fitEnded();
+}
+
+// "update starting parameters after fitting": the fitted peaks and baseline
+// become the start values of the next fit.
+void TFcmpExp::takeFittedStartValues()
+{
+    PeakPageFields fields = pageFields();
+    FitWindowSettings shown = shownSettings();
+    std::string message;
+    if (!updateStartValues(results_, run_->shape, fields, shown.sphere, shown.poly7, message))
+        appendLog(message);
+    showPageFields(fields);
+    EsphereSlope->setText(QString::fromStdString(shown.sphere.slope));
+    EsphereRadius->setText(QString::fromStdString(shown.sphere.halfDiameter));
+    EpolySlope->setText(QString::fromStdString(shown.poly7.slope));
 }
 
 void TFcmpExp::showStartButton(bool running)

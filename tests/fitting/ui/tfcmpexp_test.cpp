@@ -221,6 +221,19 @@ TEST_F(TFcmpExpFitTest, AFitThatSucceedsLeavesItsFunctionsAndTheConfigurationItR
     EXPECT_FALSE(w->lastRun()->settings.resultsText.empty());
 }
 
+TEST_F(TFcmpExpFitTest, UpdateAfterFittingTakesTheFittedValuesIntoTheFields)
+{
+    auto w = readyWindow();
+    w->ChBupdatePrm->setChecked(true);
+    engineSends(successText(5));
+    w->Bstart->click();
+    waitForFitEnd(*w);
+    for (const int letter : {prm::a, prm::b, prm::c, prm::f, prm::i, prm::l, prm::n})
+        EXPECT_EQ(w->polyGaussFrames[letter]->Evalue->text(), "0.5") << paramLetter(letter);
+    // The fit had no baseline: the sphere keeps its fields.
+    EXPECT_EQ(w->EsphereSlope->text(), "-10");
+}
+
 TEST_F(TFcmpExpFitTest, AFitWithAnErrorCodeLeavesNoResultFunctions)
 {
     auto w = readyWindow();
