@@ -27,6 +27,7 @@
 #include "fitting/ui/tfrflags.h"
 
 class QThread;
+class QTimer;
 
 namespace grainex::ui {
 
@@ -121,6 +122,7 @@ public:
     QLineEdit* EdeltaRCorrection;
     // Under both pages.
     QPushButton* Bstart;
+    QLabel* LfitRunning;  // blinks while a fit runs
     QPushButton* Bpreview;
     QPushButton* BfitPlot;
     QPushButton* BdeltaR;
@@ -210,6 +212,7 @@ private:
 
     WindowHost host_;
     QThread* fitThread_ = nullptr;
+    QTimer* blink_ = nullptr;
     std::optional<FitRunRecord> run_;
     FunctionList results_;
     FunctionList preview_;

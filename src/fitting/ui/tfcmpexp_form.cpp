@@ -90,7 +90,12 @@ void TFcmpExp::buildForm()
     // The diagrams are not part of this window yet.
     BfitPlot->setEnabled(false);
     BdeltaR->setEnabled(false);
-    for (QPushButton* b : {Bstart, Bpreview, BfitPlot, BdeltaR, Bresults})
+    LfitRunning = named(new QLabel("●", central), "LfitRunning");
+    LfitRunning->setStyleSheet("color: green");
+    LfitRunning->setVisible(false);
+    buttons->addWidget(Bstart);
+    buttons->addWidget(LfitRunning);
+    for (QPushButton* b : {Bpreview, BfitPlot, BdeltaR, Bresults})
         buttons->addWidget(b);
     buttons->addStretch();
     column->addLayout(buttons);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,17 @@ void TFcmpExp::takeFittedStartValues()
 
 void TFcmpExp::showStartButton(bool running)
 {
+    // The indicator follows the link's progress, which toggles while the fit runs.
+    if (!blink_) {
+        blink_ = new QTimer(this);
+        blink_->setInterval(100);
+        connect(blink_, &QTimer::timeout, this, [this] { LfitRunning->setVisible(host_.progress() != 0); });
+    }
+    if (running)
+        blink_->start();
+    else
+        blink_->stop();
+    LfitRunning->setVisible(false);
     Bstart->setText(running ? "STOP" : "START");
     Bstart->setStyleSheet(running ? "color: red" : "color: green");
     updateReadiness();
