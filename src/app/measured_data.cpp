@@ -211,6 +211,27 @@ std::optional<MeasuredCurve> openExperimentalFile(const std::filesystem::path& f
     return curve;
 }
 
+std::optional<MeasuredCurve> loadFitExperiment(const std::string& name, CalcHost& host)
+{
+    std::string text, error;
+    if (!readWholeFile(name, text, error)) {
+        host.msgDlgErr("Couldn't open file: " + name + "\nSTOP");
+        host.log(name + ": " + error);
+        return std::nullopt;
+    }
+    MeasuredCurve curve;
+    const std::string extension = getExtension(name);
+    const bool read =
+        extension == "xyz" || extension == "XYZ" ? readXYZfile(text, curve, error) : readDATfile(text, curve, error);
+    if (!read) {
+        host.msgDlgErr("Wrong format of file");
+        host.log("An error occured during reading the file: " + name);
+        return std::nullopt;
+    }
+    host.log("Experiment data loaded from file: " + name);
+    return curve;
+}
+
 std::string measuredDiagramCaption(std::uint64_t diagramCounter)
 {
     return "exp. data " + std::to_string(diagramCounter);

@@ -58,6 +58,11 @@ bool readExperimentalFile(std::string_view text, MeasuredCurve& curve, std::stri
 // points when there are any.
 std::optional<MeasuredCurve> openExperimentalFile(const std::filesystem::path& file, CalcHost& host);
 
+// The experiment of a fit, as the fitting window and the batch tool's fit
+// load it: ".xyz" / ".XYZ" counted columns, anything else two columns. Its
+// messages go to host; the points when the file was read.
+std::optional<MeasuredCurve> loadFitExperiment(const std::string& name, CalcHost& host);
+
 // The two diagrams of measured curves: what "Open experimental file" shows
 // (abscissa "rij") and what "Import data" shows (abscissa "x").
 enum class MeasuredDiagramKind { experimentalFile, importedData };

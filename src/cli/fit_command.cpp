@@ -55,29 +55,6 @@ struct FitOptions {
     std::optional<std::string> nodesFile() const { return given(nodesOption) ? std::optional(nodes) : std::nullopt; }
 };
 
-// The experiment as the fitting window loads it: ".xyz" counted columns,
-// anything else two columns.
-std::optional<MeasuredCurve> loadExperiment(const std::string& name, CalcHost& host)
-{
-    std::string text, error;
-    if (!readWholeFile(name, text, error)) {
-        host.msgDlgErr("Couldn't open file: " + name + "\nSTOP");
-        host.log(name + ": " + error);
-        return std::nullopt;
-    }
-    MeasuredCurve curve;
-    const std::string extension = getExtension(name);
-    const bool read =
-        extension == "xyz" || extension == "XYZ" ? readXYZfile(text, curve, error) : readDATfile(text, curve, error);
-    if (!read) {
-        host.msgDlgErr("Wrong format of file");
-        host.log("An error occured during reading the file: " + name);
-        return std::nullopt;
-    }
-    host.log("Experiment data loaded from file: " + name);
-    return curve;
-}
-
 // --bsl-a and --bsl-r on the chosen baseline page; the D/2 of Poly 7 is the
 // Poly*Gauss page's field n.
 void applyBaselineOptions(const FitOptions& options, FitConfigInput& input)
@@ -391,7 +368,7 @@ int runFit(FitOptions options, ConsoleHost& host)
 {
     checkSourceOptions(options);
     checkFiles(options);
-    const auto data = loadExperiment(options.data, host);
+    const auto data = loadFitExperiment(options.data, host);
     if (!data)
         return kExitRefused;
     if (!given(options.toOption))

@@ -7,6 +7,10 @@
 
 namespace grainex {
 
+inline constexpr const char* kEngineNotSet =
+    "ERROR: fitrunner.exe application is not set. Data fitting is impossible. Go to the 'Options->Settings' and set "
+    "the proper path";
+
 enum class EnginePlot { never, always, onFailure };
 
 // The engine options of the fitting window's "Additional settings" page.

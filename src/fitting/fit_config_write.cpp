@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/number_text.h"
+#include "common/output_file.h"
 
 namespace grainex {
 namespace {
@@ -243,6 +244,15 @@ bool coupleGaussScaleWithoutSource(ParamField& scale, std::size_t lastResultFunc
         return false;
     scale.coupled = true;
     return true;
+}
+
+bool writeFitConfigFile(const std::filesystem::path& path, const FitConfigInput& input, std::string& error)
+{
+    OutputFile file;
+    if (!file.open(path, error))
+        return false;
+    writeFitConfig(file.stream(), input);
+    return file.commit(error);
 }
 
 }  // namespace grainex

@@ -5,6 +5,7 @@
 // baseline block. Lines end in CR LF; field texts are copied as typed.
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <ostream>
 #include <span>
 #include <string>
@@ -96,6 +97,12 @@ struct FitConfigInput {
 };
 
 void writeFitConfig(std::ostream& out, const FitConfigInput& input);
+
+inline constexpr const char* kConfigNotCreated = "Couldn't create 'conffit.txt' file. STOP";
+
+// The configuration written whole or not at all, through a temporary beside
+// path. False, with the system's reason in error, when it cannot be.
+bool writeFitConfigFile(const std::filesystem::path& path, const FitConfigInput& input, std::string& error);
 
 // What the log shows when the Gauss page's peaks get one scale for all.
 inline constexpr const char* kGaussScaleWarning =

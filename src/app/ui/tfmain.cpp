@@ -127,6 +127,8 @@ bool TFMain::getActiveThreadStatus() const
 
 void TFMain::closeEvent(QCloseEvent* event)
 {
+    if (fitWindow_)
+        fitWindow_->close();
     stopWorkers();
     writeConfig();
     QMainWindow::closeEvent(event);
@@ -320,6 +322,7 @@ void TFMain::connectCalculations()
     connect(ui_.MIelemProp, &QAction::triggered, this, &TFMain::MIelemPropClick);
     connect(ui_.MIsettings, &QAction::triggered, this, &TFMain::MIsettingsClick);
     connect(ui_.MIdenoise, &QAction::triggered, this, &TFMain::MIdenoiseClick);
+    connect(ui_.MIfitting, &QAction::triggered, this, &TFMain::MIfittingClick);
 }
 
 void TFMain::CBoxAnodeChange(int index)

@@ -4,6 +4,7 @@
 // grain model and its results (the workbench); the workflow lives in its
 // event handlers, the arithmetic and the parsing in the core.
 #include <QMainWindow>
+#include <QPointer>
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "app/workbench.h"
 #include "common/ui/window_host.h"
 #include "diffraction/diff_files.h"
+#include "fitting/ui/tfcmpexp.h"
 #include "histogram/delta.h"
 #include "histogram/hist_files.h"
 #include "histogram/pdh.h"
@@ -217,8 +219,12 @@ private:
     void MIelemPropClick();
     void MIsettingsClick();
     void MIdenoiseClick();
+    // "Tools" → "Fitting".
+    void MIfittingClick();
+    FitWindowModel fitWindowModel();
 
     TFMainForm ui_;
+    QPointer<TFcmpExp> fitWindow_;  // the one fitting window; cleared when it closes
     Workbench wb_;
     MainConfig config_;  // as read; keys of controls not shown yet pass through
     std::optional<std::filesystem::path> iniPath_;

@@ -409,6 +409,7 @@ void TFMainForm::setupUi(QMainWindow& window)
     MIcloseAll = menuAction(windows, "Diagrams close all", "MIcloseAll", "F12");
     QMenu* tools = window.menuBar()->addMenu("&Tools");
     MIdenoise = menuAction(tools, "Denoise exp. data", "MIdenoise");
+    MIfitting = menuAction(tools, "Fitting", "MIfitting", "Ctrl+F");
     QMenu* help = window.menuBar()->addMenu("&Help");
     MIauthor = menuAction(help, "Auhtor", "MIauthor", "Ctrl+H");
     MIshowParameters = new QAction("Show current parameters", &window);

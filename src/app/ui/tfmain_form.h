@@ -94,6 +94,7 @@ struct TFMainForm {
     QMenu* MshowDiagram;  // "Show diagram": one entry per diagram window
     // "Tools"
     QAction* MIdenoise;
+    QAction* MIfitting;
 
     void setupUi(QMainWindow& window);
 

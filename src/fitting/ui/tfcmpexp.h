@@ -1,0 +1,222 @@
+#pragma once
+// The "Fitting" window: an experimental curve against a model of one peak per
+// distance of a histogram, optionally on a baseline, fitted by the engine.
+// The window gathers the inputs, calls the core and shows what comes back;
+// a fit runs on a worker of the window's own, never on the window's thread.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/ui/window_host.h"
+#include "fitting/fit_params.h"
+#include "fitting/fit_settings.h"
+#include "fitting/start_values.h"
+#include "fitting/ui/fit_window_model.h"
+#include "fitting/ui/tfrflags.h"
+
+class QThread;
+class QTimer;
+
+namespace grainex::ui {
+
+class TFcmpExp : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFcmpExp(FitWindowModel model, QWidget* parent = nullptr);
+    ~TFcmpExp() override;
+
+    // "Release  s.f., p.w." and "Show" call these; the windows they open are
+    // attached by whoever builds them.
+    std::function<void()> onRelease;
+    std::function<void()> onShowPeaks;
+
+    bool fitRunning() const { return fitThread_ != nullptr; }
+    // What the last fit started with; nothing before the first.
+    const FitRunRecord* lastRun() const { return run_ ? &*run_ : nullptr; }
+    // The functions of the last successful fit.
+    const FunctionList& resultFunctions() const { return results_; }
+
+    // Page "Fitting".
+    QTabWidget* PCmain;
+    QPushButton* BopenExp;
+    QLabel* LexpFile;
+    QRadioButton* RBbuffer;
+    QRadioButton* RBfile;
+    QPushButton* BopenPdh;
+    QPushButton* Bshow;
+    QPlainTextEdit* MrefModel;
+    QTabWidget* PCdata;
+    QLineEdit* EfitFrom;
+    QLineEdit* EfitTo;
+    QLabel* LmaxValue;
+    QPushButton* BresetRange;
+    QRadioButton* RBweightsOff;
+    QRadioButton* RBweightsLinear;
+    QLineEdit* EweightFrom;
+    QLineEdit* EweightTo;
+    QLabel* LweightA;
+    QLabel* LweightB;
+    QLineEdit* EmaxIter;
+    QLineEdit* EmaxConv;
+    QLineEdit* EepsAbs;
+    QLineEdit* EepsRel;
+    QComboBox* CBoxMethod;
+    QComboBox* CBoxJacobian;
+    QPushButton* BepsMinus;
+    QPushButton* BepsPlus;
+    QTabWidget* PCpeaks;
+    QComboBox* CBoxPeakShape;
+    std::array<TFrflags*, kMaxFitParams> polyGaussFrames{};
+    std::array<TFrflags*, kMaxFitParams> gaussFrames{};
+    QPushButton* Brelease;
+    QLabel* LreleaseState;
+    QPushButton* BresetPeaks;
+    QPushButton* BpeaksFromFit;
+    QTabWidget* PCbaseline;
+    QLineEdit* EsphereSlope;
+    QCheckBox* ChBsphereSlope;
+    QLineEdit* EsphereRadius;
+    QCheckBox* ChBsphereRadius;
+    QLineEdit* EpolySlope;
+    QCheckBox* ChBpolySlope;
+    QPushButton* BshowBaseline;
+    QPushButton* BbaselineFromFit;
+    QPushButton* BbaselineFromPrev;
+    QPushButton* BbaselineReset;
+    // Page "Additional settings".
+    QCheckBox* ChBconsWin;
+    QCheckBox* ChBshowRes;
+    QCheckBox* ChBgnup;
+    QRadioButton* RBplotAlways;
+    QRadioButton* RBplotFailure;
+    QCheckBox* ChBconsVis;
+    QCheckBox* ChBconsFile;
+    QLineEdit* EconsFileName;
+    QCheckBox* ChBignoreErr;
+    QCheckBox* ChBcovMat;
+    QCheckBox* ChBshowScript;
+    QCheckBox* ChBdontStart;
+    QCheckBox* ChBshowData;
+    QCheckBox* ChBorigData;
+    QCheckBox* ChBerrorCurve;
+    QRadioButton* RBsubplot;
+    QRadioButton* RBseparate;
+    QCheckBox* ChBaddBaseline;
+    QCheckBox* ChBaddPeakPos;
+    QCheckBox* ChBfullInfo;
+    QCheckBox* ChBupdatePrm;
+    QCheckBox* ChBbeep;
+    QLineEdit* Eppu;
+    QLineEdit* EdeltaRCorrection;
+    // Under both pages.
+    QPushButton* Bstart;
+    QLabel* LfitRunning;  // blinks while a fit runs
+    QPushButton* Bpreview;
+    QPushButton* BfitPlot;
+    QPushButton* BdeltaR;
+    QPushButton* Bresults;
+    QPlainTextEdit* Mlog;
+    // Menus.
+    QAction* MIsaveResults;
+    QAction* MIsaveSession;
+    QAction* MIsaveErrorCurve;
+    QAction* MIshowSessionLog;
+    QAction* MIclose;
+    QAction* MIregionFitting;
+    QAction* MIdisperse;
+    QMenu* MshowDiagram;
+    QAction* MIshowAll;
+    QAction* MIsendToBack;
+    QAction* MIcloseAll;
+
+signals:
+    // A fit's results reached the window (also a failed fit's end).
+    void fitEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Form.
+    void buildForm();
+    QWidget* fittingPage();
+    QWidget* additionalPage();
+    QWidget* experimentGroup();
+    QWidget* dataGroup();
+    QWidget* solverGroup();
+    QWidget* peakGroup();
+    QWidget* baselineGroup();
+    QWidget* engineGroup();
+    QWidget* afterFitGroup();
+    void buildMenus();
+    void connectControls();
+    void followEnabling();
+
+    // Inputs.
+    void readSettings();
+    void writeSettings();
+    FitWindowSettings shownSettings() const;
+    void showSettings(const FitWindowSettings& settings);
+    PeakPageFields pageFields() const;
+    void showPageFields(const PeakPageFields& fields);
+    void checkEngine();
+    void loadExperiment(const std::string& name);
+    void BopenExpClick();
+    void BopenPdhClick();
+    void takeBufferPeaks();
+    void showModelBox(const std::vector<std::string>& lines);
+    void updateReadiness();
+    void showWeights();
+    void stepEpsClick(bool multiply, bool rightButton);
+    ResetModel resetModel() const;
+    void BresetRangeClick();
+    void BresetPeaksClick();
+    void BpeaksFromFitClick();
+    void BbaselineFromFitClick();
+    void BpreviewClick();
+    FitConfigInput fitInput() const;
+    void appendLog(const std::string& line);
+    void errorBox(const std::string& text);
+
+    // START and STOP.
+    void BstartClick();
+    void startFit();
+    void stopFit();
+    void waitForFit();
+    void fitFinished(std::optional<FitResults> results);
+    void takeFittedStartValues();
+    void showStartButton(bool running);
+
+    FitWindowModel model_;
+    FitWindowSettings settings_;
+    std::string engine_;
+    bool engineValid_ = false;
+    PeakTable peaks_;
+    PeakPageFields hiddenFields_;  // the letters no frame shows
+    ExperimentCurve experiment_;
+    bool experimentLoaded_ = false;
+    bool peaksReady_ = false;
+    std::string experimentFile_;
+
+    WindowHost host_;
+    QThread* fitThread_ = nullptr;
+    QTimer* blink_ = nullptr;
+    std::optional<FitRunRecord> run_;
+    FunctionList results_;
+    FunctionList preview_;
+    std::optional<FitRunRecord> previewRun_;
+};
+
+}  // namespace grainex::ui

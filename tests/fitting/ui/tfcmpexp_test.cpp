@@ -1,0 +1,467 @@
+// The fitting window offscreen: its inputs, its settings and its fits
+// against a stand-in engine (the real command line and socket), which
+// can be told to wait until the test lets it go on.
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "app/measured_data.h"
+#include "common/ini_file.h"
+#include "fitrunner/engine_cases.h"
+#include "fitting/fit_results.h"
+#include "fitting/residual_weights.h"
+#include "fitting/ui/tfcmpexp.h"
+#include "support/modal_answers.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
+#include "support/thread_sanitizer.h"
+
+namespace grainex::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using grainex::testing::fileText;
+using grainex::testing::ModalAnswers;
+using grainex::testing::qpath;
+using grainex::testing::typeFileName;
+
+// Five peaks at 0.0625 … 0.25 (and r = 0) of a monoatomic histogram file.
+constexpr const char* kHistogram =
+    "#: PDH file\r\n#date: 15.12.2026, 10:11:12\r\n#sizeRC: 5\t2\r\n#latticeParam: 3.615\r\n#grainRadius: 10\r\n"
+    "#structure: fcc\r\n#sphere: 0\r\n#modified: 0\r\n#atoms: Cu\r\n#numOfatoms: 1289\r\n#binWidth: 0.0625\r\n"
+    "#comment: \r\n# d(r)\tRii\r\n0\t0\r\n0.0625\t1\r\n0.125\t4\r\n0.1875\t9\r\n0.25\t16\r\n";
+constexpr const char* kExperiment = "0 1\n0.1 2\n0.2 3\n0.3 2\n0.5 1\n";
+
+// The bytes as the stand-in's "send" takes them: \n and \0 escaped.
+std::string escaped(const std::string& bytes)
+{
+    std::string text;
+    for (const char c : bytes)
+        text += c == '\n' ? std::string("\\n") : c == '\0' ? std::string("\\0") : std::string(1, c);
+    return text;
+}
+
+// A successful fit of count Poly*Gauss peaks without a baseline.
+std::string successText(std::size_t count)
+{
+    std::vector<std::vector<double>> records(count, std::vector<double>(kMaxFitParams, 0.5));
+    std::ostringstream text;
+    writeFitResultsText(text, "success", 3, 1e-4, 0.1, records);
+    text << kPipeResultsEnd;
+    return text.str();
+}
+
+std::string errorText(int code)
+{
+    std::ostringstream text;
+    writeFitErrorText(text, code, "singular matrix", "no step");
+    text << kPipeResultsEnd;
+    return text.str();
+}
+
+class TFcmpExpTest : public grainex::testing::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        config_ = folder_ / "grainex64.ini";
+        engine_ = folder_ / "engine.sh";
+        // The engine keeps the configuration it was given, waits at the gate
+        // when there is one, then plays the script.
+        std::ofstream(engine_) << "#!/bin/sh\nwhile [ $# -gt 0 ] && [ \"$1\" != \"-p\" ]; do shift; done\n"
+                               << "cp \"$3\" '" << (folder_ / "ran.conffit").string() << "'\n"
+                               << "[ -p '" << gate().string() << "' ] && read line < '" << gate().string() << "'\n"
+                               << "exec '" << STAND_IN_ENGINE << "' -p \"$2\" '" << (folder_ / "script").string()
+                               << "'\n";
+        fs::permissions(engine_, fs::perms::owner_all);
+        IniFile ini;
+        ini.writeString("aux", "fitrunnerDir", engine_.string());
+        ini.writeString("aux", "pathDataExp", folder_.string());
+        std::string error;
+        ASSERT_TRUE(ini.save(config_, error)) << error;
+        std::ofstream(folder_ / "exp.dat") << kExperiment;
+        std::ofstream(folder_ / "model.his", std::ios::binary) << kHistogram;
+    }
+
+    fs::path gate() const { return folder_ / "gate"; }
+    void closeGateBehindEngine() const { ASSERT_EQ(::mkfifo(gate().c_str(), 0600), 0); }
+    void openGate() const { std::ofstream(gate()) << "go\n"; }
+    void engineSends(const std::string& bytes) const
+    {
+        std::ofstream(folder_ / "script") << "connect\nsend " << escaped(bytes) << "\nclose\n";
+    }
+    // The engine has started and sits at the gate.
+    void waitForEngine() const { QTRY_VERIFY_WITH_TIMEOUT(fs::exists(folder_ / "ran.conffit"), 60000); }
+
+    FitWindowModel model(bool withBuffer = false) const
+    {
+        FitWindowModel m;
+        m.configFile = config_;
+        m.homeFolder = folder_;
+        m.description = "grain of the test";
+        m.grainRadius = 10;
+        m.largestDistance = 20;
+        if (withBuffer)
+            m.bufferPeaks = PeakTable{{0.0625, 0.125, 0.1875, 0.25}, {16, 16, 16, 16}};
+        m.readExperiment = [](const std::string& name, CalcHost& host) -> std::optional<ExperimentCurve> {
+            auto curve = loadFitExperiment(name, host);
+            return curve ? std::optional(ExperimentCurve{curve->x, curve->y}) : std::nullopt;
+        };
+        return m;
+    }
+
+    // Runs the click; its file dialog gets the name, or is cancelled for an empty one.
+    static QStringList chooseFile(QAbstractButton* opener, const fs::path& name)
+    {
+        ModalAnswers answers([&](QFileDialog& picker) {
+            if (name.empty())
+                return;
+            ASSERT_TRUE(typeFileName(picker, qpath(name)));
+            static_cast<QDialog&>(picker).accept();
+        });
+        opener->click();
+        return answers.texts;
+    }
+
+    // A window whose experiment and peak file are loaded.
+    std::unique_ptr<TFcmpExp> readyWindow()
+    {
+        auto w = std::make_unique<TFcmpExp>(model());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        chooseFile(w->BopenExp, folder_ / "exp.dat");
+        chooseFile(w->BopenPdh, folder_ / "model.his");
+        w->PCpeaks->setCurrentIndex(1);  // Poly*Gauss (RDH)
+        w->EfitFrom->setText("0");
+        return w;
+    }
+
+    static void waitForFitEnd(TFcmpExp& w)
+    {
+        if (!w.fitRunning())
+            return;
+        QSignalSpy ended(&w, &TFcmpExp::fitEnded);
+        ASSERT_TRUE(ended.wait(60000));
+    }
+
+    static QString log(const TFcmpExp& w) { return w.Mlog->toPlainText(); }
+
+    fs::path config_, engine_;
+};
+
+// The tests in which the window starts an engine.
+class TFcmpExpFitTest : public TFcmpExpTest {
+protected:
+    void SetUp() override
+    {
+        TFcmpExpTest::SetUp();
+        if (grainex::testing::kThreadSanitizer)
+            GTEST_SKIP() << grainex::testing::kNoQProcessUnderThreadSanitizer;
+    }
+};
+
+TEST_F(TFcmpExpTest, StartWaitsForBothAnExperimentAndAPeakTable)
+{
+    TFcmpExp w(model());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_FALSE(w.Bstart->isEnabled());
+    EXPECT_FALSE(w.RBbuffer->isEnabled());
+    EXPECT_FALSE(w.Bshow->isEnabled());
+
+    chooseFile(w.BopenExp, folder_ / "exp.dat");
+    EXPECT_EQ(w.LexpFile->text(), qpath(folder_ / "exp.dat"));
+    EXPECT_EQ(w.EfitTo->text(), "0.5");
+    EXPECT_EQ(w.LmaxValue->text(), "max. value: 0.5");
+    EXPECT_FALSE(w.Bstart->isEnabled());
+
+    chooseFile(w.BopenPdh, folder_ / "model.his");
+    EXPECT_TRUE(w.Bstart->isEnabled());
+    EXPECT_TRUE(w.RBfile->isChecked());
+    EXPECT_TRUE(w.Bshow->isEnabled());
+    EXPECT_TRUE(w.MrefModel->toPlainText().startsWith(" data loaded from file:"));
+
+    // A cancelled dialog leaves the loaded experiment and START as they were.
+    chooseFile(w.BopenExp, {});
+    EXPECT_EQ(w.LexpFile->text(), qpath(folder_ / "exp.dat"));
+    EXPECT_TRUE(w.Bstart->isEnabled());
+}
+
+TEST_F(TFcmpExpTest, ABrokenHistogramFileKeepsThePeaksOfTheBuffer)
+{
+    TFcmpExp w(model(true));
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    std::ofstream(folder_ / "broken.his") << "#: PDH file\n#sizeRC: 9\t2\n";
+    const QStringList boxes = chooseFile(w.BopenPdh, folder_ / "broken.his");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("Probably wrong format")) << boxes[0].toStdString();
+    EXPECT_TRUE(w.RBbuffer->isChecked());
+    EXPECT_EQ(w.MrefModel->toPlainText(), "grain of the test");
+}
+
+TEST_F(TFcmpExpFitTest, AFitThatSucceedsLeavesItsFunctionsAndTheConfigurationItRanWith)
+{
+    auto w = readyWindow();
+    engineSends(successText(5));
+    w->Bstart->click();
+    EXPECT_EQ(w->Bstart->text(), "STOP");
+    waitForFitEnd(*w);
+    EXPECT_EQ(w->Bstart->text(), "START");
+    EXPECT_EQ(w->resultFunctions().size(), 5u);
+    EXPECT_TRUE(w->BpeaksFromFit->isEnabled());
+    EXPECT_EQ(fileText(folder_ / "ran.conffit"), fileText(folder_ / "conffit.txt"));
+    EXPECT_TRUE(fileText(folder_ / "conffit.txt").find("function:\tpolygaussv") != std::string::npos);
+    ASSERT_NE(w->lastRun(), nullptr);
+    EXPECT_EQ(w->lastRun()->window.count, 5u);
+    EXPECT_FALSE(w->lastRun()->settings.resultsText.empty());
+}
+
+TEST_F(TFcmpExpFitTest, UpdateAfterFittingTakesTheFittedValuesIntoTheFields)
+{
+    auto w = readyWindow();
+    w->ChBupdatePrm->setChecked(true);
+    engineSends(successText(5));
+    w->Bstart->click();
+    waitForFitEnd(*w);
+    for (const int letter : {prm::a, prm::b, prm::c, prm::f, prm::i, prm::l, prm::n})
+        EXPECT_EQ(w->polyGaussFrames[letter]->Evalue->text(), "0.5") << paramLetter(letter);
+    // The fit had no baseline: the sphere keeps its fields.
+    EXPECT_EQ(w->EsphereSlope->text(), "-10");
+}
+
+TEST_F(TFcmpExpFitTest, AFitWithAnErrorCodeLeavesNoResultFunctions)
+{
+    auto w = readyWindow();
+    engineSends(errorText(6));
+    w->Bstart->click();
+    waitForFitEnd(*w);
+    EXPECT_TRUE(w->resultFunctions().empty());
+    EXPECT_FALSE(w->BpeaksFromFit->isEnabled());
+    EXPECT_TRUE(log(*w).contains(" error code: 6")) << log(*w).toStdString();
+    EXPECT_EQ(w->Bstart->text(), "START");
+}
+
+TEST_F(TFcmpExpFitTest, StopEndsAFitThatHangs)
+{
+    auto w = readyWindow();
+    engineSends(successText(5));
+    closeGateBehindEngine();
+    w->Bstart->click();
+    waitForEngine();
+    ASSERT_EQ(w->Bstart->text(), "STOP");
+    w->Bstart->click();
+    waitForFitEnd(*w);
+    EXPECT_FALSE(w->fitRunning());
+    EXPECT_EQ(w->Bstart->text(), "START");
+    EXPECT_TRUE(w->resultFunctions().empty());
+}
+
+TEST_F(TFcmpExpFitTest, ClosingDuringAFitStopsItAndSavesTheSettings)
+{
+    QPointer<TFcmpExp> w = readyWindow().release();
+    w->setAttribute(Qt::WA_DeleteOnClose, true);
+    engineSends(successText(5));
+    closeGateBehindEngine();
+    w->Bstart->click();
+    waitForEngine();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    IniFile ini;
+    ASSERT_TRUE(ini.load(config_));
+    EXPECT_EQ(ini.readString("expfit", "lastexpfile", ""), (folder_ / "exp.dat").string());
+}
+
+TEST_F(TFcmpExpFitTest, APageSwitchedDuringAFitDoesNotChangeWhatTheFitRanWith)
+{
+    auto w = readyWindow();
+    engineSends(successText(5));
+    closeGateBehindEngine();
+    w->Bstart->click();
+    waitForEngine();
+    // The Gauss page and a sphere baseline would read the 14 values a record
+    // as wrong.
+    w->PCpeaks->setCurrentIndex(0);
+    w->PCbaseline->setCurrentIndex(1);
+    openGate();
+    waitForFitEnd(*w);
+    EXPECT_EQ(w->resultFunctions().size(), 5u);
+    ASSERT_NE(w->lastRun(), nullptr);
+    EXPECT_EQ(w->lastRun()->shape.page, PeakPage::polyGauss);
+    EXPECT_EQ(w->lastRun()->shape.baseline, BaselinePage::off);
+}
+
+// Three Gaussian peaks on a sphere, fitted by the real engine from start
+// values a few per cent off, are found again and taken into the fields.
+TEST_F(TFcmpExpFitTest, TheEngineFindsSyntheticPeaksAgainAndTheFieldsTakeThem)
+{
+    std::ofstream(folder_ / "synthetic.dat") << grainex::testing::syntheticData({});
+    IniFile ini;
+    ASSERT_TRUE(ini.load(config_));
+    ini.writeString("aux", "fitrunnerDir", GRAINEX_FITRUNNER);
+    std::string error;
+    ASSERT_TRUE(ini.save(config_, error)) << error;
+    FitWindowModel m = model();
+    m.bufferPeaks = PeakTable{grainex::testing::kPeakDistances, grainex::testing::kPeakHeights};
+    TFcmpExp w(std::move(m));
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    chooseFile(w.BopenExp, folder_ / "synthetic.dat");
+    ASSERT_TRUE(w.Bstart->isEnabled());
+    w.PCpeaks->setCurrentIndex(0);  // Gauss (PDH)
+    w.gaussFrames[prm::a]->setField({"0.95", true, true});
+    w.gaussFrames[prm::b]->setField({"1.01", true, true});
+    w.gaussFrames[prm::c]->setField({"0.14", true, true});
+    w.gaussFrames[prm::f]->setField({"0", false, false});
+    w.PCbaseline->setCurrentIndex(1);  // Sphere
+    w.EsphereSlope->setText("0.7");
+    w.EsphereRadius->setText("7.5");
+    w.ChBsphereSlope->setChecked(true);
+    w.ChBsphereRadius->setChecked(true);
+    w.EmaxIter->setText("100");
+    w.EepsAbs->setText("0");
+    w.EepsRel->setText("1e-9");
+    w.EfitFrom->setText("1");
+    w.EfitTo->setText("6");
+    w.ChBconsWin->setChecked(false);
+
+    w.Bstart->click();
+    waitForFitEnd(w);
+    ASSERT_EQ(w.resultFunctions().size(), 4u) << log(w).toStdString();
+    EXPECT_TRUE(log(w).contains(" error code: 0 converged")) << log(w).toStdString();
+    w.BpeaksFromFit->click();
+    w.BbaselineFromFit->click();
+    EXPECT_NEAR(w.gaussFrames[prm::a]->Evalue->text().toDouble(), 1.0, 1e-6);
+    EXPECT_NEAR(w.gaussFrames[prm::b]->Evalue->text().toDouble(), 1.0, 1e-6);
+    EXPECT_NEAR(w.gaussFrames[prm::c]->Evalue->text().toDouble(), 0.15, 1e-6);
+    EXPECT_NEAR(w.EsphereSlope->text().toDouble(), 0.8, 1e-5);
+    EXPECT_NEAR(w.EsphereRadius->text().toDouble(), 8.0, 1e-5);
+}
+
+// A histogram file gives the peaks, not the size of the model: the defaults
+// stay those of the grain (R = 10, largest distance 20), not of the file's
+// last distance 0.25.
+TEST_F(TFcmpExpTest, ResetsAreSizedByTheModelAlsoAfterAHistogramFile)
+{
+    {
+        TFcmpExp w(model());
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        chooseFile(w.BopenPdh, folder_ / "model.his");
+        w.BresetRange->click();
+        EXPECT_EQ(w.EfitFrom->text(), "0");
+        EXPECT_DOUBLE_EQ(w.EfitTo->text().toDouble(), 20.0);
+        w.PCpeaks->setCurrentIndex(0);  // Gauss (PDH)
+        w.BresetPeaks->click();
+        EXPECT_EQ(w.gaussFrames[prm::c]->Evalue->text(), "0.0625");
+        w.close();
+    }
+    IniFile ini;
+    ASSERT_TRUE(ini.load(config_));
+    EXPECT_DOUBLE_EQ(ini.readFloat("expfit", "ej", 0), 10.0);
+}
+
+TEST_F(TFcmpExpTest, SettingsWrittenAtClosingAreReadAtCreation)
+{
+    {
+        TFcmpExp w(model());
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.EmaxIter->setText("250");
+        w.EepsAbs->setText("1e-7");
+        w.CBoxMethod->setCurrentIndex(1);
+        w.CBoxPeakShape->setCurrentIndex(1);
+        w.ChBconsWin->setChecked(false);
+        w.ChBbeep->setChecked(true);
+        w.Eppu->setText("101");
+        w.EsphereSlope->setText("-3");
+        w.polyGaussFrames[prm::i]->setField({"0.25", true, true});
+        w.gaussFrames[prm::c]->setField({"0.5", false, false});
+        w.close();
+    }
+    TFcmpExp w(model());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(w.EmaxIter->text(), "250");
+    EXPECT_EQ(w.EepsAbs->text(), "1e-7");
+    EXPECT_EQ(w.CBoxMethod->currentIndex(), 1);
+    EXPECT_EQ(w.CBoxPeakShape->currentIndex(), 1);
+    EXPECT_FALSE(w.ChBconsWin->isChecked());
+    EXPECT_FALSE(w.ChBshowRes->isEnabled());
+    EXPECT_TRUE(w.ChBbeep->isChecked());
+    EXPECT_EQ(w.Eppu->text(), "101");
+    EXPECT_EQ(w.EsphereSlope->text(), "-3");
+    EXPECT_EQ(w.polyGaussFrames[prm::i]->field(), (ParamField{"0.25", true, true}));
+    EXPECT_EQ(w.gaussFrames[prm::c]->field(), (ParamField{"0.5", false, false}));
+}
+
+TEST_F(TFcmpExpTest, TheFieldFrameCouplesOnlyAFittedValue)
+{
+    TFrflags frame("p1", "Frdh_i");
+    frame.setField({"1", false, true});  // flags code 1 reads as neither
+    EXPECT_FALSE(frame.ChBcoupled->isChecked());
+    EXPECT_FALSE(frame.ChBcoupled->isEnabled());
+    frame.ChBfit->click();
+    EXPECT_TRUE(frame.ChBcoupled->isChecked());
+    EXPECT_TRUE(frame.ChBcoupled->isEnabled());
+    frame.ChBfit->click();
+    EXPECT_FALSE(frame.ChBcoupled->isChecked());
+    EXPECT_FALSE(frame.ChBcoupled->isEnabled());
+}
+
+TEST_F(TFcmpExpTest, EpsButtonsStepByTenOrAThousandByMouseButton)
+{
+    struct Case {
+        const char* button;
+        Qt::MouseButton mouse;
+        const char* eps;
+    } cases[] = {{"BepsPlus", Qt::LeftButton, "1.0E-02"},
+                 {"BepsPlus", Qt::RightButton, "1.0E+00"},
+                 {"BepsMinus", Qt::LeftButton, "1.0E-04"},
+                 {"BepsMinus", Qt::RightButton, "1.0E-06"}};
+    TFcmpExp w(model());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.mouse == Qt::LeftButton ? " left" : " right"));
+        w.EepsAbs->setText("1e-3");
+        w.EepsRel->setText("1e-3");
+        auto* button = w.findChild<QPushButton*>(c.button);
+        if (c.mouse == Qt::LeftButton)
+            QTest::mouseClick(button, c.mouse);
+        else
+            emit button->customContextMenuRequested(button->rect().center());
+        EXPECT_EQ(w.EepsAbs->text(), c.eps);
+        EXPECT_EQ(w.EepsRel->text(), c.eps);
+    }
+    w.EepsAbs->setText("x");
+    w.EepsRel->setText("1e-3");
+    ModalAnswers answers;
+    QTest::mouseClick(w.BepsPlus, Qt::LeftButton);
+    QTRY_COMPARE(answers.texts.size(), 1);
+    EXPECT_EQ(w.EepsAbs->text(), "x");
+    EXPECT_EQ(w.EepsRel->text(), "1e-3");
+}
+
+TEST_F(TFcmpExpTest, WeightsRunFromTheirFromToTheirToOrSayWhatIsMissing)
+{
+    TFcmpExp w(model());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.EfitFrom->setText("0");
+    w.EfitTo->setText("0.5");
+    w.RBweightsLinear->setChecked(true);
+    EXPECT_TRUE(w.EweightFrom->isEnabled());
+    EXPECT_EQ(w.LweightA->text(), "2");
+    EXPECT_EQ(w.LweightB->text(), "1");
+
+    w.EfitTo->clear();
+    ModalAnswers answers;
+    emit w.EfitTo->editingFinished();
+    QTRY_COMPARE(answers.texts.size(), 1);
+    EXPECT_EQ(answers.texts[0], kEmptyWeightBox);
+    EXPECT_EQ(w.LweightA->text(), "2");
+}
+
+}  // namespace
+}  // namespace grainex::ui
