@@ -35,26 +35,6 @@ namespace fs = std::filesystem;
 constexpr int kExitFitError = 1;
 constexpr int kExitTransferFailed = 3;
 
-struct FitOptions {
-    std::string data, his, peaks, nodes, from = "0", to, page = "rdh", shape = "gauss", baseline = "off";
-    GrainOptions grain;
-    CalcOptions calc;
-    std::vector<std::string> fields, releases;
-    std::string bslA, bslR, weights, releaseFile;
-    bool reset = false;
-    std::string maxIter = "1e1", epsAbs = "1e-3", epsRel = "1e-3", maxConv = "0", method = "LM";
-    std::string plot = "never";
-    bool ignoreErrors = false, covariance = false, showResults = false, writeOnly = false, hideEngine = false;
-    std::string resultLog, fitrunner, conf, curve;
-    std::string results, errorCurve, session, peakTable, diagram, deltaR;
-    std::string ppu = "51", drCorrection = "0";
-    bool sessionAppend = false, preview = false;
-    const CLI::Option *hisOption = nullptr, *peaksOption = nullptr, *nodesOption = nullptr, *toOption = nullptr;
-
-    bool fromGrain() const { return given(grain.structureOption) || given(nodesOption); }
-    std::optional<std::string> nodesFile() const { return given(nodesOption) ? std::optional(nodes) : std::nullopt; }
-};
-
 // --bsl-a and --bsl-r on the chosen baseline page; the D/2 of Poly 7 is the
 // Poly*Gauss page's field n.
 void applyBaselineOptions(const FitOptions& options, FitConfigInput& input)
@@ -99,6 +79,8 @@ void applyReleaseFile(const std::string& name, const PeakTable& peaks, FitConfig
     if (!openReleaseFile(name, peaks, grid, error) || !grid.apply(peaks, input.releases, error))
         throw CommandError("option --release-file: " + name + ": " + error);
 }
+
+}  // namespace
 
 FitConfigInput fitInput(const FitOptions& options, const FitPeaks& source, CalcHost& host)
 {
@@ -150,18 +132,8 @@ std::string engineProgram(const FitOptions& options)
     return options.fitrunner.empty() ? (programFolder() / "fitrunner").string() : options.fitrunner;
 }
 
-void writtenIfNamed(CommandFiles& files, const std::string& option, const std::string& name)
+void readsFitFiles(const FitOptions& options, CommandFiles& files)
 {
-    if (!name.empty())
-        files.written(option, name);
-}
-
-// The data, the peaks' source, the release file and the engine are read;
-// the configuration and every file asked for are written. A preview starts
-// no engine and writes no configuration.
-void checkFiles(const FitOptions& options)
-{
-    CommandFiles files;
     files.read("--data", options.data);
     if (given(options.hisOption))
         files.read("--his", options.his);
@@ -175,8 +147,25 @@ void checkFiles(const FitOptions& options)
         files.read(options.fitrunner.empty() ? "the engine" : "--fitrunner", engineProgram(options));
         files.written(options.conf.empty() ? "the configuration" : "--conf", configPath(options).string());
     }
+    if (!options.resultLog.empty())
+        files.written("--result-log", options.resultLog);
+}
+
+namespace {
+
+void writtenIfNamed(CommandFiles& files, const std::string& option, const std::string& name)
+{
+    if (!name.empty())
+        files.written(option, name);
+}
+
+// The files of the fit and every file asked for; a preview starts no
+// engine and writes no configuration.
+void checkFiles(const FitOptions& options)
+{
+    CommandFiles files;
+    readsFitFiles(options, files);
     writtenIfNamed(files, "--curve", options.curve);
-    writtenIfNamed(files, "--result-log", options.resultLog);
     writtenIfNamed(files, "--results", options.results);
     writtenIfNamed(files, "--error-curve", options.errorCurve);
     writtenIfNamed(files, "--session", options.session);
@@ -186,6 +175,8 @@ void checkFiles(const FitOptions& options)
     files.check();
 }
 
+}  // namespace
+
 // Written whole or not at all, as every file of the fit.
 void writeConfig(const fs::path& path, const FitConfigInput& input)
 {
@@ -193,6 +184,8 @@ void writeConfig(const fs::path& path, const FitConfigInput& input)
     writeFitConfig(conf.stream(), input);
     conf.commit();
 }
+
+namespace {
 
 EngineCommand engineCommand(const FitOptions& options, const fs::path& conf)
 {
@@ -284,9 +277,9 @@ void writeFitFiles(const FitOptions& options, const FitRun& run, const FitResult
                          {options.data, outcome.startTime, outcome.stopTime, outcome.received});
 }
 
-// The fit in the engine: its end, its log lines and the full results; the
-// session gets the START block before and the results after.
-int fitInEngine(const FitOptions& options, const FitRun& run, const fs::path& conf, ConsoleHost& host)
+}  // namespace
+
+FitLinkOutcome runEngine(const FitOptions& options, const fs::path& conf, ConsoleHost& host)
 {
     int argc = 1;
     char name[] = "grainex-cli";
@@ -294,14 +287,23 @@ int fitInEngine(const FitOptions& options, const FitRun& run, const fs::path& co
     std::optional<QCoreApplication> application;
     if (!QCoreApplication::instance())
         application.emplace(argc, argv);
-    SessionLog session{options.session, options.sessionAppend ? SessionMode::append : SessionMode::create};
-    if (!options.session.empty())
-        writeSessionFileBlock(session, sessionStartBlockOf(run.record, run.peaks, options.data));
     LogConsole console(host);
     FitLinkRequest request;
     request.command = engineCommand(options, conf);
     request.console = options.hideEngine ? nullptr : &console;
-    const FitLinkOutcome outcome = runFitLink(request, host);
+    return runFitLink(request, host);
+}
+
+namespace {
+
+// The fit in the engine: its end, its log lines and the full results; the
+// session gets the START block before and the results after.
+int fitInEngine(const FitOptions& options, const FitRun& run, const fs::path& conf, ConsoleHost& host)
+{
+    SessionLog session{options.session, options.sessionAppend ? SessionMode::append : SessionMode::create};
+    if (!options.session.empty())
+        writeSessionFileBlock(session, sessionStartBlockOf(run.record, run.peaks, options.data));
+    const FitLinkOutcome outcome = runEngine(options, conf, host);
     if (!outcome.handlerRuns())
         return exitStatusOf(outcome.end);
     const auto results = handleFitResults(outcome, run.record.shape, options.data, options.ignoreErrors, host);
@@ -338,7 +340,8 @@ void checkDiagramGrid(const FitOptions& options, const FitRunRecord& record)
         throw CommandError("option --diagram: " + error);
 }
 
-// Nothing, with the message shown, when the grain is not made.
+}  // namespace
+
 std::optional<FitPeaks> loadedPeaks(const FitOptions& options, ConsoleHost& host)
 {
     if (given(options.hisOption))
@@ -348,16 +351,22 @@ std::optional<FitPeaks> loadedPeaks(const FitOptions& options, ConsoleHost& host
     return peaksOfGrain(options.grain, options.nodesFile(), options.calc, host);
 }
 
-void checkSourceOptions(const FitOptions& options)
+void checkSourceOptions(const FitOptions& options, bool latticeOfResults)
 {
     const int sources = given(options.hisOption) + given(options.peaksOption) + given(options.grain.structureOption) +
                         given(options.nodesOption);
     if (sources != 1)
         throw CommandError("one of the options --his, --peaks, --structure and --nodes is needed");
     const GrainOptions& grain = options.grain;
-    if (!given(grain.structureOption) &&
-        (given(grain.elementOption) || given(grain.element2Option) || given(grain.latticeOption)))
+    const bool latticeOfGrain = given(grain.latticeOption) && !latticeOfResults;
+    if (!given(grain.structureOption) && (given(grain.elementOption) || given(grain.element2Option) || latticeOfGrain))
         throw CommandError("options --element, --element2 and --lattice describe a grain built with --structure");
+}
+
+namespace {
+
+void checkPreviewOptions(const FitOptions& options)
+{
     if (options.preview && (!options.results.empty() || !options.session.empty() || !options.curve.empty() ||
                             !options.resultLog.empty() || options.writeOnly || !options.conf.empty()))
         throw CommandError("option --preview starts no fit: --results, --session, --curve, --result-log, --conf and "
@@ -366,7 +375,8 @@ void checkSourceOptions(const FitOptions& options)
 
 int runFit(FitOptions options, ConsoleHost& host)
 {
-    checkSourceOptions(options);
+    checkSourceOptions(options, false);
+    checkPreviewOptions(options);
     checkFiles(options);
     const auto data = loadFitExperiment(options.data, host);
     if (!data)
@@ -408,6 +418,36 @@ CommandRunner addFitCommand(CLI::App& app)
     command->footer(kFitFooter);
     auto options = std::make_shared<FitOptions>();
     FitOptions& o = *options;
+    addNumberOption(*command, "--from", o.from, "start of the fitted range")->capture_default_str();
+    o.toOption = addNumberOption(*command, "--to", o.to, "end of the fitted range (default: the last x of the data)");
+    addFitOptions(*command, o);
+    command->add_flag("--write-only", o.writeOnly, "write the configuration, start no fit");
+    command->add_option("--curve", o.curve, "x of the data and the fitted model there")->type_name("FILE");
+    command->add_option("--peak-table", o.peakTable, "the peak table: r and n a line")->type_name("FILE");
+    CLI::Option* diagram =
+        command->add_option("--diagram", o.diagram, "the fit diagram: grid x, model and baseline a line")
+            ->type_name("FILE");
+    command->add_option("--ppu", o.ppu, "points per unit of the diagram's grid")->capture_default_str()->needs(diagram);
+    command->add_flag("--preview", o.preview, "the functions of the start values, no engine")->needs(diagram);
+    CLI::Option* deltaR =
+        command->add_option("--delta-r", o.deltaR, "the peaks' delta(r): r and -d a line")->type_name("FILE");
+    addNumberOption(*command, "--dr-correction", o.drCorrection, "the delta(r) correction")
+        ->capture_default_str()
+        ->needs(deltaR);
+    command->add_option("--results", o.results, "the results file (.fre)")->type_name("FILE");
+    command->add_option("--error-curve", o.errorCurve, "the data minus the model at every point (.erc)")
+        ->type_name("FILE");
+    CLI::Option* session =
+        command->add_option("--session", o.session, "the session log (.ses), started anew")->type_name("FILE");
+    command->add_flag("--session-append", o.sessionAppend, "add to the session log")->needs(session);
+    // A fit is one engine process, however many ranks mpirun started: the
+    // first rank runs it, the others wait for its end and share its status.
+    return {command, [options](ConsoleHost& host) { return host.ranks().isRoot() ? runFit(*options, host) : 0; }};
+}
+
+void addFitOptions(CLI::App& app, FitOptions& o)
+{
+    CLI::App* command = &app;
     command->add_option("--data", o.data, "the experiment data (.dat two columns, .xyz counted)")
         ->type_name("FILE")
         ->required();
@@ -421,8 +461,6 @@ CommandRunner addFitCommand(CLI::App& app)
                         ->group("Grain");
     addGrainOptions(*command, o.grain, "--grain-shape");
     addPdhOptions(*command, o.calc);
-    addNumberOption(*command, "--from", o.from, "start of the fitted range")->capture_default_str();
-    o.toOption = addNumberOption(*command, "--to", o.to, "end of the fitted range (default: the last x of the data)");
     addChoiceOption(*command, "--page", o.page, {"rdh", "pdh"}, "peaks of Poly*Gauss (RDH) or Gauss (PDH)")
         ->capture_default_str();
     addChoiceOption(*command, "--shape", o.shape, {"gauss", "area"}, "Gaussian or Gaussian of constant area")
@@ -457,31 +495,9 @@ CommandRunner addFitCommand(CLI::App& app)
     command->add_option("--result-log", o.resultLog, "the engine's result log")->type_name("FILE");
     command->add_option("--fitrunner", o.fitrunner, "the fitting engine")->type_name("PATH");
     command->add_option("--conf", o.conf, "the fitting configuration written")->type_name("FILE");
-    command->add_flag("--write-only", o.writeOnly, "write the configuration, start no fit");
-    command->add_option("--curve", o.curve, "x of the data and the fitted model there")->type_name("FILE");
     command->add_option("--release-file", o.releaseFile, "the release dialog's grid (.rwf), applied as OK does")
         ->type_name("FILE");
     command->add_flag("--reset", o.reset, "the start values of Reset instead of the defaults");
-    command->add_option("--peak-table", o.peakTable, "the peak table: r and n a line")->type_name("FILE");
-    CLI::Option* diagram =
-        command->add_option("--diagram", o.diagram, "the fit diagram: grid x, model and baseline a line")
-            ->type_name("FILE");
-    command->add_option("--ppu", o.ppu, "points per unit of the diagram's grid")->capture_default_str()->needs(diagram);
-    command->add_flag("--preview", o.preview, "the functions of the start values, no engine")->needs(diagram);
-    CLI::Option* deltaR =
-        command->add_option("--delta-r", o.deltaR, "the peaks' delta(r): r and -d a line")->type_name("FILE");
-    addNumberOption(*command, "--dr-correction", o.drCorrection, "the delta(r) correction")
-        ->capture_default_str()
-        ->needs(deltaR);
-    command->add_option("--results", o.results, "the results file (.fre)")->type_name("FILE");
-    command->add_option("--error-curve", o.errorCurve, "the data minus the model at every point (.erc)")
-        ->type_name("FILE");
-    CLI::Option* session =
-        command->add_option("--session", o.session, "the session log (.ses), started anew")->type_name("FILE");
-    command->add_flag("--session-append", o.sessionAppend, "add to the session log")->needs(session);
-    // A fit is one engine process, however many ranks mpirun started: the
-    // first rank runs it, the others wait for its end and share its status.
-    return {command, [options](ConsoleHost& host) { return host.ranks().isRoot() ? runFit(*options, host) : 0; }};
 }
 
 }  // namespace grainex::cli

@@ -83,6 +83,7 @@ std::optional<FitPeaks> peaksOfGrain(const GrainOptions& grain, const std::optio
     peaks.modelDescription = modelRecordsText(model.grainPrm, model.hcpPrm, model.shells, model.vibPrm);
     peaks.grainRadius = model.grainPrm.radius;
     peaks.largestDistance = model.grainPrm.maxDist;
+    peaks.latticeParameter = model.grainPrm.lattPrm;
     return peaks;
 }
 

@@ -22,6 +22,7 @@ struct FitPeaks {
     std::string fileName;          // the file the table was read from; empty for a grain
     double grainRadius = 0;        // of the grain; 0 without a model
     double largestDistance = 0;    // of the grain's model; 0 without a model
+    double latticeParameter = 0;   // of the grain's model; 0 without a model
 };
 
 // Each throws CommandError when the file cannot be loaded.

@@ -12,6 +12,7 @@
 #include "cli/delta_command.h"
 #include "cli/exit_status.h"
 #include "cli/fit_command.h"
+#include "cli/fit_regions_command.h"
 #include "cli/import_command.h"
 #include "cli/modify_command.h"
 #include "cli/pdf_command.h"
@@ -80,6 +81,7 @@ int run(int argc, char** argv, grainex::RankGroup& ranks)
     std::vector<CommandRunner> runners = {addBuildCommand(app), addModifyCommand(app),  addDeltaCommand(app),
                                           addCalcCommand(app),  addConvertCommand(app), addImportCommand(app)};
     runners.push_back(addFitCommand(app));
+    runners.push_back(addFitRegionsCommand(app));
 #ifdef GRAINEX_PLOT_COMMAND
     runners.push_back(addPlotCommand(app));
 #endif
