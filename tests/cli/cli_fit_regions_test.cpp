@@ -1,0 +1,242 @@
+// grainex-cli fit-regions: a list of ranges fitted one after the other by an
+// engine scripted per call, resumed, stopped, refused; and a list fitted by
+// the real engine.
+#include <cmath>
+#include <csignal>
+
+#include "cli/signal_hold.h"
+#include "cli_harness.h"
+#include "support/scoped_env.h"
+#include "support/thread_sanitizer.h"
+
+namespace clitest {
+namespace {
+
+const fs::path kFixtures = fs::path(GRAINEX_FIXTURES_DIR) / "fitcli";
+
+// Four ranges, one around each peak of peaks.dat and one beyond them.
+constexpr const char* kFourRanges = "4\r\nXmin\tXmax\r\n1.5\t2.5\r\n2.5\t3.5\r\n3.5\t4.5\r\n4.5\t5.5\r\n";
+
+// What the engine does in one call.
+enum class Call { ok, code6, killed };
+
+// A successful fit of the Gauss page's one peak function: b = 1 + k/1000 tells
+// which call it came from, width c = 0.1 + 0.02·r.
+std::string okScript(int k)
+{
+    return "connect\nsend 0 converged 1 5 0.001 0.01\\n0 6 2 " + std::to_string(1.0 + 0.001 * k) +
+           " 0.1 0 0 0.02\\nSTOP\\0\nexit 0\n";
+}
+
+class CliFitRegionsTest : public CliTest {
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        if (grainex::testing::kThreadSanitizer)
+            GTEST_SKIP() << grainex::testing::kNoQProcessUnderThreadSanitizer;
+        fs::copy_file(kFixtures / "peaks.dat", work() / "peaks.dat");
+        std::ofstream data(work() / "exp.dat", std::ios::binary);
+        for (int i = 0; i <= 60; ++i)
+            data << 0.1 * i << ' ' << 1.0 << "\r\n";
+        std::ofstream(work() / "four.flt", std::ios::binary) << kFourRanges;
+    }
+
+    // The engine of the next calls: per call the stand-in engine playing its
+    // script, the configuration it was given kept as confK.txt; a killed
+    // call dies by SIGKILL while it fits, before it has connected to send
+    // its results.
+    std::string scriptedEngine(const std::vector<Call>& calls)
+    {
+        const fs::path folder = root_ / "engine";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(folder / "count") << "0\n";
+        for (std::size_t k = 1; k <= calls.size(); ++k) {
+            const fs::path script = folder / ("call" + std::to_string(k) + ".txt");
+            switch (calls[k - 1]) {
+            case Call::ok:
+                std::ofstream(script) << okScript(static_cast<int>(k));
+                break;
+            case Call::code6:
+                std::ofstream(script) << "connect\nsend 6 the iteration is not making progress: "
+                                         "no better point\\nSTOP\\0\nexit 1\n";
+                break;
+            case Call::killed:
+                std::ofstream(script) << "print fitting\n";
+                std::ofstream(folder / ("call" + std::to_string(k) + ".kill"));
+                break;
+            }
+        }
+        const fs::path engine = folder / "engine.sh";
+        const std::string dir = folder.string();
+        std::ofstream(engine) << "#!/bin/sh\n"
+                              << "n=$(( $(cat " << dir << "/count) + 1 )); echo $n > " << dir << "/count\n"
+                              << "cp \"$3\" " << dir << "/conf$n.txt\n"
+                              << STAND_IN_ENGINE << " -p \"$2\" " << dir << "/call$n.txt\n"
+                              << "status=$?\n"
+                              << "[ -e " << dir << "/call$n.kill ] && kill -KILL $$\n"
+                              << "exit $status\n";
+        fs::permissions(engine, fs::perms::owner_all);
+        return engine.string();
+    }
+
+    int engineCalls() const { return std::stoi(fileText(root_ / "engine" / "count")); }
+    // The range the engine was given in call k.
+    std::string rangeOfCall(int k) const
+    {
+        const std::string conf = fileText(root_ / "engine" / ("conf" + std::to_string(k) + ".txt"));
+        return lineOf(conf, "dataMin:") + " " + lineOf(conf, "dataMax:");
+    }
+
+    static std::string fitLine(const std::string& engine)
+    {
+        return "fit-regions --data exp.dat --peaks peaks.dat --page pdh --lattice 4 --fitrunner " + engine;
+    }
+};
+
+// The grid's rows of an ".fdt" text, cells split at tabs.
+std::vector<std::vector<std::string>> gridRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::vector<std::string> lines = crlfLines(text);
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        std::vector<std::string> cells;
+        std::istringstream in(lines[k]);
+        for (std::string cell; std::getline(in, cell, '\t');)
+            cells.push_back(cell);
+        cells.resize(7);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+const std::vector<std::string> kRow1 = {"1.5", "2.5", "2", "4.00400e+00", "1.0000e-03", "1.4000e-01", "1.0000e-03"};
+const std::vector<std::string> kRow4 = {"4.5", "5.5", "5", "4.01600e+00", "4.0000e-03", "2.0000e-01", "1.0000e-03"};
+
+// A list whose second fit ends with an error code and whose engine dies in
+// the third: both rows "error" with their bounds kept, the list goes on,
+// every range judged by its own fit; then resumed, only those two are fitted
+// again, into the same file.
+TEST_F(CliFitRegionsTest, FailedRangesAreMarkedAndResumedAlone)
+{
+    const std::string first = scriptedEngine({Call::ok, Call::code6, Call::killed, Call::ok});
+    const RunResult result = run(fitLine(first) + " --list four.flt --out t.fdt --records rec.txt");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(engineCalls(), 4);
+    for (const char* line : {" number of experiments: 4", "fit nr.: 4", "range (from/to): 3.5,     4.5",
+                             "the iteration is not making progress", "=== fitrunner was closed !!! ==="})
+        EXPECT_TRUE(contains(result.err, line)) << line << "\n" << result.err;
+    EXPECT_EQ(rangeOfCall(3), "dataMin:\t3.5 dataMax:\t4.5");
+    const std::vector<std::string> error2 = {"2.5", "3.5", "3", "error", "error", "error", "error"};
+    const std::vector<std::string> error3 = {"3.5", "4.5", "4", "error", "error", "error", "error"};
+    const auto written = gridRows(workFile("t.fdt"));
+    EXPECT_EQ(written, (std::vector<std::vector<std::string>>{kRow1, error2, error3, kRow4}));
+    EXPECT_EQ(result.out, workFile("t.fdt"));
+    EXPECT_TRUE(contains(workFile("rec.txt"), "\r\n4\t4.5\t5.5\t5\t4.016\t0.004\t0.2\t0.001\t0\t0\t1"))
+        << workFile("rec.txt");
+
+    const std::string second = scriptedEngine({Call::ok, Call::ok});
+    const RunResult resumed = run(fitLine(second) + " --resume t.fdt");
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_EQ(engineCalls(), 2);
+    EXPECT_EQ(rangeOfCall(1), "dataMin:\t2.5 dataMax:\t3.5");
+    EXPECT_EQ(rangeOfCall(2), "dataMin:\t3.5 dataMax:\t4.5");
+    EXPECT_FALSE(contains(resumed.err, "fit nr.: 1\n")) << resumed.err;
+    const std::vector<std::string> row2 = {"2.5", "3.5", "3", "4.00400e+00", "1.0000e-03", "1.6000e-01", "1.0000e-03"};
+    const std::vector<std::string> row3 = {"3.5", "4.5", "4", "4.00800e+00", "2.0000e-03", "1.8000e-01", "1.0000e-03"};
+    EXPECT_EQ(gridRows(workFile("t.fdt")), (std::vector<std::vector<std::string>>{kRow1, row2, row3, kRow4}));
+}
+
+// Ctrl-C before the third range: the two ranges fitted stay in --out, the
+// engine is not started again.
+TEST_F(CliFitRegionsTest, InterruptKeepsTheFinishedRows)
+{
+    const std::string engine = scriptedEngine({Call::ok, Call::ok, Call::ok, Call::ok});
+    const grainex::testing::ScopedEnv held(grainex::cli::kHoldVariable, "3");
+    const pid_t pid = start(words(fitLine(engine) + " --list four.flt --out t.fdt"));
+    ASSERT_GT(pid, 0);
+    const KilledIfLeft guard(pid);
+    ASSERT_TRUE(waitForText(errPath(), grainex::cli::kHeldMarker + std::string("3"), pid)) << fileText(errPath());
+    kill(pid, SIGINT);
+    EXPECT_EQ(exitCodeOf(pid), 130);
+    EXPECT_EQ(engineCalls(), 2);
+    const std::vector<std::string> row2 = {"2.5", "3.5", "3", "4.00800e+00", "2.0000e-03", "1.6000e-01", "1.0000e-03"};
+    const std::vector<std::string> row3 = {"3.5", "4.5", "4", "", "", "", ""};
+    const std::vector<std::string> row4 = {"4.5", "5.5", "5", "", "", "", ""};
+    EXPECT_EQ(gridRows(workFile("t.fdt")), (std::vector<std::vector<std::string>>{kRow1, row2, row3, row4}));
+}
+
+// A list that cannot be made, a file named twice or over an input: refused
+// before any engine starts, nothing written.
+TEST_F(CliFitRegionsTest, RefusedListsAndFilesStartNoFit)
+{
+    std::ofstream(work() / "empty.flt", std::ios::binary) << "0\r\nXmin\tXmax\r\n";
+    const std::string engine = scriptedEngine({});
+    const struct {
+        const char* name;
+        std::string options;
+        std::string message;
+    } cases[] = {
+        {"step 0", "--scan 0,5,0,1", "The step of the scanning list must be greater than 0"},
+        {"negative width", "--scan 0,5,1,-1", "The width of the scanning list must be greater than 0"},
+        {"range shorter than the width", "--scan 0,5,1,6", "shorter than its width"},
+        {"three boxes", "--scan 0,5,1", "'0,5,1' is not FROM,TO,STEP,WIDTH"},
+        {"no ranges", "--split 0", "the number of ranges must be 1 to 100000"},
+        {"no list", "--out t.fdt", "one of --scan, --split, --list or --resume is needed"},
+        {"two lists", "--split 2 --list four.flt", "--list"},
+        {"list of no rows", "--list empty.flt", "Fatal error during reading the file"},
+        {"list missing", "--list none.flt", "Couldn't open file: none.flt  for reading"},
+        {"data file over the data", "--split 2 --out exp.dat", "exp.dat"},
+        {"records over the data file", "--split 2 --out t.fdt --records t.fdt", "t.fdt"},
+        {"list saved over the list read", "--list four.flt --save-list four.flt", "four.flt"},
+        {"resumed into the list read", "--resume four.flt --out x.fdt --save-list x.fdt", "x.fdt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = run(fitLine(engine) + " " + c.options);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_TRUE(contains(result.err, c.message)) << result.err;
+        EXPECT_EQ(engineCalls(), 0);
+        EXPECT_FALSE(fs::exists(work() / "t.fdt"));
+        EXPECT_FALSE(fs::exists(work() / "x.fdt"));
+        EXPECT_EQ(workFile("four.flt"), kFourRanges);
+    }
+}
+
+// The real engine over two ranges of data made of the peaks of peaks.dat
+// moved out by 1 %: each range gives that lattice change; the statistics
+// and the saved list follow.
+TEST_F(CliFitRegionsTest, RealEngineFindsTheLatticeChangeInEveryRange)
+{
+    std::ostringstream data;
+    data.precision(17);
+    const double distances[] = {2, 3, 4}, heights[] = {10, 6, 4};
+    for (int i = 0; i <= 300; ++i) {
+        const double x = 0.02 * i;
+        double y = 0;
+        for (int p = 0; p < 3; ++p)
+            y += heights[p] * std::exp(-std::pow((x - 1.01 * distances[p]) / 0.15, 2));
+        data << x << ' ' << y << "\r\n";
+    }
+    std::ofstream(work() / "exp.dat", std::ios::binary) << data.str();
+    const RunResult result =
+        run("fit-regions --data exp.dat --peaks peaks.dat --page pdh --field a=0.95:fc --field b=1.005:fc "
+            "--field c=0.14:fc --maxiter 100 --eps-abs 0 --eps-rel 1e-9 --lattice 4.08 --scan 1,6,1.5,2.5 --stats "
+            "--out t.fdt --save-list l.flt --hide-engine");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto rows = gridRows(workFile("t.fdt"));
+    ASSERT_EQ(rows.size(), 5u) << workFile("t.fdt");
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows[k][3], "4.12080e+00");
+        EXPECT_EQ(rows[k][4], "1.0000e-02");
+        EXPECT_EQ(rows[k][5], "1.5000e-01");
+    }
+    EXPECT_EQ(rows[3][3], "mean");
+    EXPECT_EQ(rows[3][4], "1.0000e-02");
+    EXPECT_EQ(workFile("l.flt"), "2\r\nXmin\tXmax\r\n1\t3.5\r\n2.5\t5\r\n");
+}
+
+}  // namespace
+}  // namespace clitest
