@@ -148,6 +148,18 @@ TEST_F(CliFitRegionsTest, FailedRangesAreMarkedAndResumedAlone)
     EXPECT_EQ(gridRows(workFile("t.fdt")), (std::vector<std::vector<std::string>>{kRow1, row2, row3, kRow4}));
 }
 
+// Statistics of a list without a successful range: the message, no rows.
+TEST_F(CliFitRegionsTest, StatisticsWithoutSuccessTellSo)
+{
+    const RunResult result =
+        run(fitLine(scriptedEngine({Call::code6, Call::killed})) + " --split 2 --stats --out t.fdt");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_TRUE(contains(result.err, "No range of the list was fitted successfully: no mean values")) << result.err;
+    const std::vector<std::string> error1 = {"0", "3", "1.5", "error", "error", "error", "error"};
+    const std::vector<std::string> error2 = {"3", "6", "4.5", "error", "error", "error", "error"};
+    EXPECT_EQ(gridRows(workFile("t.fdt")), (std::vector<std::vector<std::string>>{error1, error2}));
+}
+
 // Ctrl-C before the third range: the two ranges fitted stay in --out, the
 // engine is not started again.
 TEST_F(CliFitRegionsTest, InterruptKeepsTheFinishedRows)
