@@ -202,6 +202,7 @@ TEST_F(CliFitRegionsTest, RefusedListsAndFilesStartNoFit)
         {"data file over the data", "--split 2 --out exp.dat", "exp.dat"},
         {"records over the data file", "--split 2 --out t.fdt --records t.fdt", "t.fdt"},
         {"list saved over the list read", "--list four.flt --save-list four.flt", "four.flt"},
+        {"records in no folder", "--split 2 --records none/rec.txt", "cannot write none/rec.txt"},
         {"resumed into the list read", "--resume four.flt --out x.fdt --save-list x.fdt", "x.fdt"},
     };
     for (const auto& c : cases) {
@@ -212,6 +213,7 @@ TEST_F(CliFitRegionsTest, RefusedListsAndFilesStartNoFit)
         EXPECT_EQ(engineCalls(), 0);
         EXPECT_FALSE(fs::exists(work() / "t.fdt"));
         EXPECT_FALSE(fs::exists(work() / "x.fdt"));
+        EXPECT_FALSE(fs::exists(work() / "conffit.txt"));
         EXPECT_EQ(workFile("four.flt"), kFourRanges);
     }
 }
