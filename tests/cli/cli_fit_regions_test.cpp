@@ -160,6 +160,32 @@ TEST_F(CliFitRegionsTest, StatisticsWithoutSuccessTellSo)
     EXPECT_EQ(gridRows(workFile("t.fdt")), (std::vector<std::vector<std::string>>{error1, error2}));
 }
 
+// alp is --lattice times b, or without it the grain's lattice parameter,
+// built or loaded; a peak table knows none.
+TEST_F(CliFitRegionsTest, LatticeParameterOfAlpComesFromTheOptionOrTheGrain)
+{
+    const std::string grain = "--structure fcc --element Cu --radius 4";
+    ASSERT_EQ(run("build " + grain + " --save-nodes grain.ndl").exitCode, 0);
+    const struct {
+        std::string source;
+        std::string alp;
+    } cases[] = {
+        {"--peaks peaks.dat", "0.00000e+00"},
+        {"--peaks peaks.dat --lattice 4", "4.00400e+00"},
+        {grain, "3.61361e+00"},
+        {grain + " --lattice 3.5", "3.50350e+00"},
+        {"--nodes grain.ndl", "3.61361e+00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string engine = scriptedEngine({Call::ok});
+        const RunResult result =
+            run("fit-regions --data exp.dat --page pdh --split 1 --fitrunner " + engine + " " + c.source);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(gridRows(result.out).at(0).at(3), c.alp) << result.out;
+    }
+}
+
 // Ctrl-C before the third range: the two ranges fitted stay in --out, the
 // engine is not started again.
 TEST_F(CliFitRegionsTest, InterruptKeepsTheFinishedRows)
