@@ -87,8 +87,9 @@ void splitInto(long long count, float largestDistance, FitListState& list)
     redistribute(list, largestDistance);
 }
 
-// A list file the core refused: its message, and where and why in the log.
-bool loaded(const ListFileResult& result, CalcHost& host)
+// A list file the core could not load or save: its message, and where and
+// why in the log.
+bool listFileDone(const ListFileResult& result, CalcHost& host)
 {
     if (result.ok)
         return true;
@@ -107,9 +108,9 @@ bool buildList(const RegionOptions& options, float largestDistance, FitListState
     else if (given(options.splitOption))
         splitInto(options.split, largestDistance, list);
     else if (!options.list.empty())
-        return loaded(loadFitListFile(options.list, list), host);
+        return listFileDone(loadFitListFile(options.list, list), host);
     else
-        return loaded(loadFitDataFile(options.resume, list), host);
+        return listFileDone(loadFitDataFile(options.resume, list), host);
     return true;
 }
 
@@ -198,7 +199,7 @@ int runFitRegions(RegionOptions options, ConsoleHost& host)
     FitListState list;
     if (!buildList(options, static_cast<float>(data->x.back()), list, host))
         return kExitRefused;
-    if (!options.saveList.empty() && !loaded(saveFitListFile(options.saveList, list), host))
+    if (!options.saveList.empty() && !listFileDone(saveFitListFile(options.saveList, list), host))
         return kExitRefused;
     const std::optional<FitPeaks> peaks = loadedPeaks(options.fit, host);
     if (!peaks)
