@@ -145,8 +145,10 @@ bool sessionViewerText(const SessionLog& log, std::string& text, std::string& er
         return false;
     }
     std::string bytes;
-    if (!readWholeFile(log.path, bytes, error))
+    if (!readWholeFile(log.path, bytes, error)) {
+        error = std::string(kSessionOpenMessage) + " " + log.path.string() + ": " + error;
         return false;
+    }
     TextLines lines(bytes);
     std::string shown;
     for (std::string_view line; lines.next(line);) {

@@ -78,6 +78,7 @@ inline constexpr const char* kNoSessionFileMessage = "No session file was chosen
 // is chosen or it cannot be read or written.
 bool writeSessionBlock(SessionLog& log, std::string_view block, std::string& error);
 // The text of the session viewer: the file as it is now, with LF line ends.
+// False, with the message naming the file, when it cannot be read.
 bool sessionViewerText(const SessionLog& log, std::string& text, std::string& error);
 
 }  // namespace grainex

@@ -186,6 +186,9 @@ TEST_F(FitFilesTest, SessionWithoutAFileOrUnwritableIsAMessageAndKeepsTheFile)
     EXPECT_EQ(error, kNoSessionFileMessage);
     EXPECT_FALSE(sessionViewerText(none, text, error));
     EXPECT_EQ(error, kNoSessionFileMessage);
+    const SessionLog gone{folder_ / "gone.ses", SessionMode::append};
+    EXPECT_FALSE(sessionViewerText(gone, text, error));
+    EXPECT_TRUE(error.starts_with(std::string(kSessionOpenMessage) + " " + gone.path.string() + ": ")) << error;
 
     SessionLog folderLog{folder_, SessionMode::create};
     EXPECT_FALSE(writeSessionBlock(folderLog, "x", error));
