@@ -12,11 +12,11 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "common/ui/worker.h"
 #include "common/config_file.h"
 #include "common/ui/desktop_folders.h"
 #include "common/ui/field_text.h"
 #include "common/ui/message_boxes.h"
+#include "common/ui/worker.h"
 
 namespace grainex::ui {
 namespace {
@@ -115,10 +115,12 @@ void TFfitexplist::buildControls()
     SGlist->verticalHeader()->hide();
     SGlist->setWordWrap(false);
     SGlist->setSelectionMode(QAbstractItemView::SingleSelection);
+    SGlist->verticalHeader()->setDefaultSectionSize(SGlist->fontMetrics().height() + 8);
+    // The row numbers keep their width; the data columns share the rest.
+    SGlist->horizontalHeader()->setMinimumSectionSize(44);
+    SGlist->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    SGlist->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     SGlist->setColumnWidth(0, 44);
-    for (int c = 1; c < kGridColumns; ++c)
-        SGlist->setColumnWidth(c, 96);
-    SGlist->horizontalHeader()->setStretchLastSection(true);
     connect(SGlist, &QTableWidget::cellChanged, this, &TFfitexplist::SGlistCellChanged);
 
     auto button = [this](const char* name, const QString& caption) {
@@ -365,9 +367,9 @@ void TFfitexplist::showRow(int gridRow, const ListRowCells& cells)
         const bool bound = isBoundColumn(c);
         const Qt::ItemFlags flags = bound && editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                                                       : Qt::ItemFlags(Qt::ItemIsEnabled);
-        SGlist->setItem(
-            gridRow, c,
-            gridItem(qtext(cells[static_cast<std::size_t>(c - 1)]), bound ? kBoundCell : kComputedCell, flags));
+        SGlist->setItem(gridRow, c,
+                        gridItem(qtext(cells[static_cast<std::size_t>(c - 1)]),
+                                 bound && dataRow ? kBoundCell : kComputedCell, flags));
     }
     showingList_ = false;
 }

@@ -3,10 +3,10 @@
 #include <QClipboard>
 #include <QFileDialog>
 
-#include "common/ui/worker.h"
 #include "common/ui/desktop_folders.h"
 #include "common/ui/field_text.h"
 #include "common/ui/message_boxes.h"
+#include "common/ui/worker.h"
 #include "fitting/region_list_files.h"
 #include "fitting/ui/tffitexplist.h"
 #include "plot/ui/tfdiagram.h"
