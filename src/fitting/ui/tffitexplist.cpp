@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QDir>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -71,6 +70,8 @@ TFfitexplist::TFfitexplist(FitListSources sources, QWidget* parent)
     setObjectName("FFitExpList");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Fitlist");
+    if (!sources_.log)
+        sources_.log = [](const std::string&) {};
 
     // A configuration without the file yet gives the defaults; one that
     // exists and cannot be read is said so.

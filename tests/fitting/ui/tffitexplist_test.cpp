@@ -407,6 +407,27 @@ TEST_F(TFfitexplistTest, ListFileSavedAndLoadedBack)
     EXPECT_EQ(window_->MIrecent[0]->text(), "1).");
 }
 
+TEST_F(TFfitexplistTest, DataFileTakesTheResultsAndMovesTheFolder)
+{
+    scan("0", "20", "10", "10");
+    runToEnd(window_->Bstart);
+    const auto sub = folder_ / "out";
+    std::filesystem::create_directories(sub);
+    const auto file = sub / "results.fdt";
+    ModalAnswers answers([&](QFileDialog& picker) {
+        ASSERT_TRUE(typeFileName(picker, grainex::testing::qpath(file)));
+        static_cast<QDialog&>(picker).accept();
+    });
+    QTest::mouseClick(window_->BsaveData, Qt::LeftButton);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.value(0).toStdString();
+    FitListState read;
+    std::string reason;
+    ASSERT_TRUE(readFitDataText(fileText(file), read, reason)) << reason;
+    EXPECT_EQ(read.rows, window_->list().rows);
+    delete window_.data();
+    EXPECT_NE(fileText(folder_ / "g.ini").find("dir=" + sub.string()), std::string::npos);
+}
+
 TEST_F(TFfitexplistTest, ListFileWithoutRowsIsRefused)
 {
     scan("0", "20", "5", "10");
