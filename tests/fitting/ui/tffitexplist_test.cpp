@@ -15,6 +15,7 @@
 
 #include "fitting/region_list_files.h"
 #include "fitting/ui/tffitexplist.h"
+#include "plot/ui/tfdiagram.h"
 #include "support/modal_answers.h"
 #include "support/temp_folder.h"
 
@@ -359,6 +360,26 @@ TEST_F(TFfitexplistTest, StatisticsRowsOrTheirMessage)
     ASSERT_EQ(answers.texts.size(), 1);
     EXPECT_EQ(answers.texts.front(), kNoSuccessfulFit);
     EXPECT_EQ(window_->SGlist->rowCount(), 1);
+}
+
+TEST_F(TFfitexplistTest, DiagramsShowTheSuccessfulRangesNumberedInTurn)
+{
+    scan("0", "40", "10", "10");
+    runToEnd(window_->Bstart);
+    QTest::mouseClick(window_->BdeltaR, Qt::LeftButton);
+    QTest::mouseClick(window_->Bfwhm, Qt::LeftButton);
+    const auto windows = window_->findChildren<TFdiagram*>();
+    ASSERT_EQ(windows.size(), 2);
+    const struct {
+        const char *graphTitle, *seriesTitle;
+    } expected[] = {{"Δr/r", "Δr/r 0"}, {"peak width", "peak width 1"}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const TGraph2D& graph = *windows[k]->graph;
+        ASSERT_EQ(graph.diagramCount(), 1);
+        EXPECT_EQ(graph.getGraphTitle(), expected[k].graphTitle);
+        EXPECT_EQ(graph.getDiagramTitle(0), expected[k].seriesTitle);
+    }
 }
 
 TEST_F(TFfitexplistTest, ClipboardTakesTheRecords)
