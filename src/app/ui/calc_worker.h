@@ -5,7 +5,7 @@
 // put it in place of the current one.
 #include <optional>
 
-#include "app/ui/worker.h"
+#include "common/ui/worker.h"
 
 namespace grainex::ui {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/ui/worker.h"
+#include "common/ui/worker.h"
 
 namespace grainex::ui {
 

@@ -1,4 +1,4 @@
-#include "app/ui/worker.h"
+#include "common/ui/worker.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
