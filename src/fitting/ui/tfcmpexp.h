@@ -14,7 +14,6 @@
 #include <QTabWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "fitting/fit_settings.h"
 #include "fitting/start_values.h"
 #include "fitting/ui/fit_window_model.h"
+#include "fitting/ui/tfrelease.h"
 #include "fitting/ui/tfrflags.h"
 
 class QThread;
@@ -36,11 +36,6 @@ class TFcmpExp : public QMainWindow {
 public:
     explicit TFcmpExp(FitWindowModel model, QWidget* parent = nullptr);
     ~TFcmpExp() override;
-
-    // "Release  s.f., p.w." and "Show" call these; the windows they open are
-    // attached by whoever builds them.
-    std::function<void()> onRelease;
-    std::function<void()> onShowPeaks;
 
     bool fitRunning() const { return fitThread_ != nullptr; }
     // What the last fit started with; nothing before the first.
@@ -176,6 +171,7 @@ private:
     void BopenExpClick();
     void BopenPdhClick();
     void takeBufferPeaks();
+    void fillPeaks(PeakTable table);
     void showModelBox(const std::vector<std::string>& lines);
     void updateReadiness();
     void showWeights();
@@ -186,6 +182,9 @@ private:
     void BpeaksFromFitClick();
     void BbaselineFromFitClick();
     void BpreviewClick();
+    void BreleaseClick();
+    void BshowClick();
+    ReleaseSources releaseSources();
     FitConfigInput fitInput() const;
     void appendLog(const std::string& line);
     void errorBox(const std::string& text);
@@ -195,7 +194,7 @@ private:
     void startFit();
     void stopFit();
     void waitForFit();
-    void fitFinished(std::optional<FitResults> results);
+    void fitFinished(std::optional<FitResults> results, std::string received, bool complete);
     void takeFittedStartValues();
     void showStartButton(bool running);
 
@@ -204,7 +203,9 @@ private:
     std::string engine_;
     bool engineValid_ = false;
     PeakTable peaks_;
-    PeakPageFields hiddenFields_;  // the letters no frame shows
+    std::vector<PeakRelease> releases_;  // by peak; none set when the table is filled
+    TFrelease* release_ = nullptr;       // created on its first opening
+    PeakPageFields hiddenFields_;        // the letters no frame shows
     ExperimentCurve experiment_;
     bool experimentLoaded_ = false;
     bool peaksReady_ = false;
@@ -214,6 +215,7 @@ private:
     QThread* fitThread_ = nullptr;
     QTimer* blink_ = nullptr;
     std::optional<FitRunRecord> run_;
+    std::string received_;  // the last fit's result text as it came
     FunctionList results_;
     FunctionList preview_;
     std::optional<FitRunRecord> previewRun_;

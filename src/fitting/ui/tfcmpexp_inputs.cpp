@@ -63,14 +63,8 @@ void TFcmpExp::connectControls()
 {
     connect(BopenExp, &QPushButton::clicked, this, &TFcmpExp::BopenExpClick);
     connect(BopenPdh, &QPushButton::clicked, this, &TFcmpExp::BopenPdhClick);
-    connect(Bshow, &QPushButton::clicked, this, [this] {
-        if (onShowPeaks)
-            onShowPeaks();
-    });
-    connect(Brelease, &QPushButton::clicked, this, [this] {
-        if (onRelease)
-            onRelease();
-    });
+    connect(Bshow, &QPushButton::clicked, this, &TFcmpExp::BshowClick);
+    connect(Brelease, &QPushButton::clicked, this, &TFcmpExp::BreleaseClick);
     for (QLineEdit* box : {EfitFrom, EfitTo})
         connect(box, &QLineEdit::editingFinished, this, &TFcmpExp::showWeights);
     for (QLineEdit* box : {EweightFrom, EweightTo})
@@ -168,9 +162,16 @@ void TFcmpExp::takeBufferPeaks()
         RBbuffer->setEnabled(false);
         return;
     }
-    peaks_ = *model_.bufferPeaks;
-    peaksReady_ = true;
+    fillPeaks(*model_.bufferPeaks);
     RBbuffer->setChecked(true);
+}
+
+// A peak table filled again, from either source, has no peak released.
+void TFcmpExp::fillPeaks(PeakTable table)
+{
+    peaks_ = std::move(table);
+    peaksReady_ = true;
+    releases_.clear();
 }
 
 void TFcmpExp::BopenPdhClick()
@@ -185,8 +186,7 @@ void TFcmpExp::BopenPdhClick()
         return;
     }
     settings_.pathDataPDH = fs::path(*name).parent_path().string();
-    peaks_ = std::move(loaded.table);
-    peaksReady_ = true;
+    fillPeaks(std::move(loaded.table));
     showModelBox(loaded.modelBox);
     RBfile->setEnabled(true);
     RBfile->setChecked(true);
@@ -309,6 +309,7 @@ FitConfigInput TFcmpExp::fitInput() const
     input.poly7 = s.poly7;
     input.r = peaks_.r;
     input.n = peaks_.n;
+    input.releases = releases_;
     const double from = parseNumber(input.from).value_or(0), to = parseNumber(input.to).value_or(0);
     input.window = peakWindow(input.r, from, to);
     return input;

@@ -86,6 +86,9 @@ void TFcmpExp::startFit()
     const std::string experiment = experimentFile_;
     const bool ignoreErrors = settings.engine.ignoreErrors;
     const bool showEngine = settings.engine.showWindow;
+    received_.clear();
+    if (release_)
+        release_->fitStarted();
     host_.restart();
     fitThread_ = QThread::create([this, request, shape, experiment, ignoreErrors, showEngine]() mutable {
         // What a shown engine writes goes to the window's log.
@@ -95,8 +98,10 @@ void TFcmpExp::startFit()
         const FitLinkOutcome outcome = runFitLink(request, host_);
         if (outcome.handlerRuns())
             results = handleFitResults(outcome, shape, experiment, ignoreErrors, host_);
+        const bool complete = endsResultTransfer(outcome.received);
         QMetaObject::invokeMethod(
-            this, [this, results] { fitFinished(results); }, Qt::QueuedConnection);
+            this, [this, results, received = outcome.received, complete] { fitFinished(results, received, complete); },
+            Qt::QueuedConnection);
     });
     showStartButton(true);
     fitThread_->start();
@@ -107,7 +112,7 @@ void TFcmpExp::stopFit()
     host_.terminate();
 }
 
-void TFcmpExp::fitFinished(std::optional<FitResults> results)
+void TFcmpExp::fitFinished(std::optional<FitResults> results, std::string received, bool complete)
 {
     if (!fitThread_)
         return;
@@ -115,6 +120,7 @@ void TFcmpExp::fitFinished(std::optional<FitResults> results)
     delete fitThread_;
     fitThread_ = nullptr;
     showStartButton(false);
+    received_ = std::move(received);
     if (results && run_) {
         run_->settings.resultsText = resultsText(*results);
         if (results->code == 0)
@@ -124,6 +130,8 @@ void TFcmpExp::fitFinished(std::optional<FitResults> results)
         takeFittedStartValues();
     BpeaksFromFit->setEnabled(!results_.empty());
     BbaselineFromFit->setEnabled(!results_.empty());
+    if (release_)
+        release_->fitEnded(complete);
     emit fitEnded();
 }
 

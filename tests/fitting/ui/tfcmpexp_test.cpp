@@ -18,6 +18,8 @@
 #include "fitting/fit_results.h"
 #include "fitting/residual_weights.h"
 #include "fitting/ui/tfcmpexp.h"
+#include "fitting/ui/tfpeaklist.h"
+#include "fitting/ui/tfrelease.h"
 #include "support/modal_answers.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
@@ -151,6 +153,38 @@ protected:
     }
 
     static QString log(const TFcmpExp& w) { return w.Mlog->toPlainText(); }
+
+    // "Release  s.f., p.w." and the dialog it shows; none while the table is empty.
+    static TFrelease* openRelease(TFcmpExp& w)
+    {
+        w.Brelease->click();
+        auto* dialog = w.findChild<TFrelease*>();
+        if (dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        }
+        return dialog;
+    }
+    // Rows from…to in the dialog.
+    static void addRows(TFrelease& dialog, const char* from, const char* to)
+    {
+        dialog.Efrom->setText(from);
+        dialog.Eto->setText(to);
+        dialog.Badd->click();
+    }
+    static void clickCell(TFrelease& dialog, int row, int column)
+    {
+        QTableWidget& grid = *dialog.SGrelease;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(row, column)).center());
+    }
+    // The block of peak i in the configuration the last START wrote.
+    std::string peakBlock(std::size_t i) const
+    {
+        const std::string text = fileText(folder_ / "conffit.txt");
+        const std::size_t begin = text.find("name:\t\tpolygaussv_" + std::to_string(i));
+        if (begin == std::string::npos)
+            return {};
+        return text.substr(begin, text.find("function:", begin) - begin);
+    }
 
     fs::path config_, engine_;
 };
@@ -461,6 +495,77 @@ TEST_F(TFcmpExpTest, WeightsRunFromTheirFromToTheirToOrSayWhatIsMissing)
     QTRY_COMPARE(answers.texts.size(), 1);
     EXPECT_EQ(answers.texts[0], kEmptyWeightBox);
     EXPECT_EQ(w.LweightA->text(), "2");
+}
+
+TEST_F(TFcmpExpTest, ReleaseOpensOnlyOnAPeakTable)
+{
+    TFcmpExp w(model());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(openRelease(w), nullptr);
+
+    chooseFile(w.BopenPdh, folder_ / "model.his");
+    TFrelease* dialog = openRelease(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->LmaxRows->text(), "max. number of rows: 5");
+    // Created once: a second opening shows the same dialog.
+    dialog->hide();
+    EXPECT_EQ(openRelease(w), dialog);
+    EXPECT_EQ(w.findChildren<TFrelease*>().size(), 1);
+}
+
+TEST_F(TFcmpExpTest, AReleasedWidthReachesTheConfigurationUntilThePeakTableIsFilledAgain)
+{
+    auto w = readyWindow();
+    w->ChBdontStart->setChecked(true);
+    TFrelease* dialog = openRelease(*w);
+    ASSERT_NE(dialog, nullptr);
+    addRows(*dialog, "2", "3");
+    dialog->SGrelease->item(0, 7)->setText("0.333");
+    clickCell(*dialog, 0, 9);  // width of peak 2 on
+    dialog->Bok->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(w->LreleaseState->styleSheet(), "color: green");
+
+    w->Bstart->click();
+    EXPECT_NE(peakBlock(2).find("c:\t0.333"), std::string::npos) << peakBlock(2);
+    EXPECT_EQ(peakBlock(3).find("0.333"), std::string::npos) << peakBlock(3);
+
+    chooseFile(w->BopenPdh, folder_ / "model.his");
+    w->Bstart->click();
+    ASSERT_FALSE(peakBlock(2).empty());
+    EXPECT_EQ(peakBlock(2).find("0.333"), std::string::npos) << peakBlock(2);
+}
+
+TEST_F(TFcmpExpFitTest, UpdateInTheReleaseDialogTakesTheLastFitsValues)
+{
+    auto w = readyWindow();
+    TFrelease* dialog = openRelease(*w);
+    ASSERT_NE(dialog, nullptr);
+    addRows(*dialog, "0", "4");
+    engineSends(successText(5));
+    w->Bstart->click();
+    EXPECT_FALSE(dialog->Bupdate->isEnabled());
+    waitForFitEnd(*w);
+    ASSERT_TRUE(dialog->Bupdate->isEnabled());
+    dialog->Bupdate->click();
+    // Every record holds 0.5: scale F = a·d, a/aₒ F = b·e, width F = c.
+    EXPECT_EQ(dialog->SGrelease->item(4, 2)->text(), "0.25");
+    EXPECT_EQ(dialog->SGrelease->item(4, 5)->text(), "0.25");
+    EXPECT_EQ(dialog->SGrelease->item(4, 8)->text(), "0.5");
+}
+
+TEST_F(TFcmpExpTest, ShowOpensANewPeakListOfTheTableEachTime)
+{
+    auto w = readyWindow();
+    w->Bshow->click();
+    w->Bshow->click();
+    const QList<TFpeaklist*> lists = w->findChildren<TFpeaklist*>();
+    ASSERT_EQ(lists.size(), 2);
+    for (const TFpeaklist* list : lists) {
+        EXPECT_TRUE(list->isVisible());
+        ASSERT_EQ(list->SGpeaks->rowCount(), 5);
+        EXPECT_EQ(list->SGpeaks->item(4, 0)->text(), "0.25");
+    }
 }
 
 }  // namespace
