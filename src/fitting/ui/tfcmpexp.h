@@ -172,6 +172,7 @@ private:
     void BopenPdhClick();
     void takeBufferPeaks();
     void fillPeaks(PeakTable table);
+    void showReleaseState(bool any);
     void showModelBox(const std::vector<std::string>& lines);
     void updateReadiness();
     void showWeights();

@@ -172,6 +172,7 @@ void TFcmpExp::fillPeaks(PeakTable table)
     peaks_ = std::move(table);
     peaksReady_ = true;
     releases_.clear();
+    showReleaseState(false);
 }
 
 void TFcmpExp::BopenPdhClick()

@@ -26,8 +26,7 @@ void TFcmpExp::BreleaseClick()
         return;
     if (!release_) {
         release_ = new TFrelease(releaseSources(), this);
-        connect(release_, &TFrelease::closed, this,
-                [this](bool any) { LreleaseState->setStyleSheet(any ? "color: green" : "color: red"); });
+        connect(release_, &TFrelease::closed, this, [this](bool any) { showReleaseState(any); });
     }
     release_->show();
     release_->raise();
@@ -38,6 +37,12 @@ void TFcmpExp::BshowClick()
 {
     auto* list = new TFpeaklist(peaks_, this);
     list->show();
+}
+
+// The circle beside "Release  s.f., p.w.": green while a peak is released.
+void TFcmpExp::showReleaseState(bool any)
+{
+    LreleaseState->setStyleSheet(any ? "color: green" : "color: red");
 }
 
 }  // namespace grainex::ui

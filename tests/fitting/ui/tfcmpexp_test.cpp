@@ -531,6 +531,7 @@ TEST_F(TFcmpExpTest, AReleasedWidthReachesTheConfigurationUntilThePeakTableIsFil
     EXPECT_EQ(peakBlock(3).find("0.333"), std::string::npos) << peakBlock(3);
 
     chooseFile(w->BopenPdh, folder_ / "model.his");
+    EXPECT_EQ(w->LreleaseState->styleSheet(), "color: red");  // nothing is released any more
     w->Bstart->click();
     ASSERT_FALSE(peakBlock(2).empty());
     EXPECT_EQ(peakBlock(2).find("0.333"), std::string::npos) << peakBlock(2);
