@@ -7,6 +7,7 @@
 #include "cli/exit_status.h"
 #include "common/number_text.h"
 #include "fitting/crlf_text.h"
+#include "fitting/fit_diagram_options.h"
 
 namespace grainex::cli {
 namespace {
@@ -22,11 +23,6 @@ LocalNow localNow()
     const QLocale locale;
     return {locale.toString(now.date(), QLocale::ShortFormat).toStdString(),
             locale.toString(now.time(), QLocale::LongFormat).toStdString()};
-}
-
-bool withBaseline(const FitRunRecord& record)
-{
-    return record.shape.baseline != BaselinePage::off;
 }
 
 void writeColumns(const std::string& name, const std::vector<const std::vector<double>*>& columns)

@@ -14,17 +14,22 @@
 #include <QTabWidget>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "common/ui/window_host.h"
+#include "fitlink/fit_link.h"
 #include "fitting/fit_params.h"
+#include "fitting/fit_result_files.h"
 #include "fitting/fit_settings.h"
 #include "fitting/start_values.h"
+#include "fitting/ui/fit_diagrams.h"
 #include "fitting/ui/fit_window_model.h"
 #include "fitting/ui/tfrelease.h"
 #include "fitting/ui/tfrflags.h"
+#include "fitting/ui/tfsessionlog.h"
 
 class QThread;
 class QTimer;
@@ -42,6 +47,8 @@ public:
     const FitRunRecord* lastRun() const { return run_ ? &*run_ : nullptr; }
     // The functions of the last successful fit.
     const FunctionList& resultFunctions() const { return results_; }
+    // The diagram windows of this window and their "Windows" menu.
+    FitDiagramWindows& diagrams() { return *diagrams_; }
 
     // Page "Fitting".
     QTabWidget* PCmain;
@@ -190,12 +197,29 @@ private:
     void appendLog(const std::string& line);
     void errorBox(const std::string& text);
 
+    // Diagrams and result files.
+    const FunctionList& shownFunctions() const;
+    const FitRunRecord* shownRun() const;
+    void drawFitDiagram(const FunctionList& functions, FitRunRecord run);
+    void BfitPlotClick();
+    void BdeltaRClick();
+    void BshowBaselineClick();
+    void showExperimentDiagram();
+    void showResultButtons();
+    void MIsaveResultsClick();
+    void MIsaveErrorCurveClick();
+    void MIsaveSessionClick();
+    void MIshowSessionLogClick();
+    void writeSession(const std::string& block);
+    void writeSessionStart();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // START and STOP.
     void BstartClick();
     void startFit();
     void stopFit();
     void waitForFit();
-    void fitFinished(std::optional<FitResults> results, std::string received, bool complete);
+    void fitFinished(std::optional<FitResults> results, FitLinkOutcome outcome, bool complete);
     void takeFittedStartValues();
     void showStartButton(bool running);
 
@@ -211,6 +235,7 @@ private:
     bool experimentLoaded_ = false;
     bool peaksReady_ = false;
     std::string experimentFile_;
+    std::string pdhFile_;  // the histogram file the peak table came from
 
     WindowHost host_;
     QThread* fitThread_ = nullptr;
@@ -220,6 +245,13 @@ private:
     FunctionList results_;
     FunctionList preview_;
     std::optional<FitRunRecord> previewRun_;
+    std::string startTime_, stopTime_;  // of the last fit
+
+    std::filesystem::path dataFolder_;  // where the diagrams' file dialogs start
+    FitDiagramWindows* diagrams_ = nullptr;
+    bool previewDrawnLast_ = false;  // the fit-plot button redraws the preview
+    XyCurve errorCurve_;             // of the last fit diagram, for "Save error curve"
+    SessionLog session_;
 };
 
 }  // namespace grainex::ui

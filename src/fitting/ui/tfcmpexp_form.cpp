@@ -87,7 +87,6 @@ void TFcmpExp::buildForm()
     BdeltaR = button("δ(r)", "BdeltaR", central);
     Bresults = button("Results", "Bresults", central);
     Bresults->hide();
-    // The diagrams are not part of this window yet.
     BfitPlot->setEnabled(false);
     BdeltaR->setEnabled(false);
     LfitRunning = named(new QLabel("●", central), "LfitRunning");
@@ -296,7 +295,6 @@ QWidget* TFcmpExp::baselineGroup()
     BbaselineReset = button("Reset", "BbaselineReset", group);
     for (QPushButton* b : {BshowBaseline, BbaselineFromFit, BbaselineFromPrev, BbaselineReset})
         buttons->addWidget(b);
-    // The diagrams are not part of this window yet.
     BshowBaseline->setEnabled(false);
     column->addLayout(buttons);
     return group;
@@ -399,22 +397,23 @@ void TFcmpExp::buildMenus()
     MIsaveSession = action(file, "Save session", "MIsaveSession");
     MIsaveErrorCurve = action(file, "Save error curve", "MIsaveErrorCurve");
     MIshowSessionLog = action(file, "Show current session log", "MIshowSessionLog");
+    MIsaveSession->setCheckable(true);
+    MIsaveResults->setEnabled(false);
     file->addSeparator();
     MIclose = action(file, "Close", "MIclose");
     QMenu* tools = menuBar()->addMenu("&Tools");
     MIregionFitting = action(tools, "Region fitting", "MIregionFitting", "Ctrl+F");
     QMenu* windows = menuBar()->addMenu("&Windows");
-    MIdisperse = action(windows, "Diagrams disperse 3x3", "MIdisperse", "Shift+F9");
-    MshowDiagram = windows->addMenu("Show diagram");
-    MshowDiagram->setObjectName("MshowDiagram");
-    MIshowAll = action(windows, "Show all", "MIshowAll", "Shift+F10");
-    MIsendToBack = action(windows, "Send to back", "MIsendToBack", "F11");
-    MIcloseAll = action(windows, "Close all", "MIcloseAll", "F12");
-    // Results, diagrams and the region list are not part of this window yet.
-    for (QAction* item : {MIsaveResults, MIsaveSession, MIsaveErrorCurve, MIshowSessionLog, MIregionFitting, MIdisperse,
-                          MIshowAll, MIsendToBack, MIcloseAll})
-        item->setEnabled(false);
-    MshowDiagram->setEnabled(false);
+    diagrams_ = new FitDiagramWindows(*this, &dataFolder_);
+    diagrams_->fillWindowsMenu(*windows);
+    const auto item = [windows](const char* name) { return windows->findChild<QAction*>(name); };
+    MIdisperse = item("MIdisperse");
+    MshowDiagram = diagrams_->showDiagramMenu();
+    MIshowAll = item("MIshowAll");
+    MIsendToBack = item("MIsendToBack");
+    MIcloseAll = item("MIcloseAll");
+    // The region list is not part of this window yet.
+    MIregionFitting->setEnabled(false);
 }
 
 // The boxes that only mean something while another one is checked.

@@ -84,6 +84,15 @@ void TFcmpExp::connectControls()
     connect(Bpreview, &QPushButton::clicked, this, &TFcmpExp::BpreviewClick);
     connect(Bstart, &QPushButton::clicked, this, &TFcmpExp::BstartClick);
     connect(MIclose, &QAction::triggered, this, &QWidget::close);
+    connect(BfitPlot, &QPushButton::clicked, this, &TFcmpExp::BfitPlotClick);
+    connect(BdeltaR, &QPushButton::clicked, this, &TFcmpExp::BdeltaRClick);
+    connect(BshowBaseline, &QPushButton::clicked, this, &TFcmpExp::BshowBaselineClick);
+    connect(PCbaseline, &QTabWidget::currentChanged, this, &TFcmpExp::showResultButtons);
+    connect(MIsaveResults, &QAction::triggered, this, &TFcmpExp::MIsaveResultsClick);
+    connect(MIsaveErrorCurve, &QAction::triggered, this, &TFcmpExp::MIsaveErrorCurveClick);
+    connect(MIsaveSession, &QAction::triggered, this, &TFcmpExp::MIsaveSessionClick);
+    connect(MIshowSessionLog, &QAction::triggered, this, &TFcmpExp::MIshowSessionLogClick);
+    LexpFile->installEventFilter(this);
     for (QCheckBox* box : {ChBconsWin, ChBgnup, ChBconsFile})
         connect(box, &QCheckBox::toggled, this, &TFcmpExp::followEnabling);
 }
@@ -130,6 +139,7 @@ void TFcmpExp::BopenExpClick()
         return;
     LexpFile->setText(qtext(*name));
     settings_.pathDataExp = fs::path(*name).parent_path().string();
+    dataFolder_ = settings_.pathDataExp;
     loadExperiment(*name);
 }
 
@@ -187,6 +197,7 @@ void TFcmpExp::BopenPdhClick()
         return;
     }
     settings_.pathDataPDH = fs::path(*name).parent_path().string();
+    pdhFile_ = *name;
     fillPeaks(std::move(loaded.table));
     showModelBox(loaded.modelBox);
     RBfile->setEnabled(true);
@@ -286,6 +297,9 @@ void TFcmpExp::BpreviewClick()
     }
     preview_ = std::move(preview.functions);
     previewRun_ = std::move(preview.record);
+    previewDrawnLast_ = true;
+    showResultButtons();
+    drawFitDiagram(preview_, *previewRun_);
 }
 
 FitConfigInput TFcmpExp::fitInput() const

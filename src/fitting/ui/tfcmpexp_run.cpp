@@ -80,6 +80,7 @@ void TFcmpExp::startFit()
     // Whatever changes in the window from now on, the fit runs with these.
     run_ = fitRunRecord(input, MrefModel->toPlainText().toStdString());
     results_.clear();
+    writeSessionStart();
     FitLinkRequest request;
     request.command = engineCommand(engine_, settings, RBplotAlways->isChecked(), config.string(), experimentFile_);
     const FitShape shape = run_->shape;
@@ -100,7 +101,7 @@ void TFcmpExp::startFit()
             results = handleFitResults(outcome, shape, experiment, ignoreErrors, host_);
         const bool complete = endsResultTransfer(outcome.received);
         QMetaObject::invokeMethod(
-            this, [this, results, received = outcome.received, complete] { fitFinished(results, received, complete); },
+            this, [this, results, outcome, complete] { fitFinished(results, outcome, complete); },
             Qt::QueuedConnection);
     });
     showStartButton(true);
@@ -112,7 +113,7 @@ void TFcmpExp::stopFit()
     host_.terminate();
 }
 
-void TFcmpExp::fitFinished(std::optional<FitResults> results, std::string received, bool complete)
+void TFcmpExp::fitFinished(std::optional<FitResults> results, FitLinkOutcome outcome, bool complete)
 {
     if (!fitThread_)
         return;
@@ -120,16 +121,24 @@ void TFcmpExp::fitFinished(std::optional<FitResults> results, std::string receiv
     delete fitThread_;
     fitThread_ = nullptr;
     showStartButton(false);
-    received_ = std::move(received);
+    received_ = std::move(outcome.received);
+    startTime_ = std::move(outcome.startTime);
+    stopTime_ = std::move(outcome.stopTime);
     if (results && run_) {
         run_->settings.resultsText = resultsText(*results);
         if (results->code == 0)
             results_ = grainex::resultFunctions(*results, run_->shape);
+        if (const auto block = sessionResultsBlock(*results))
+            writeSession(*block);
     }
     if (!results_.empty() && ChBupdatePrm->isChecked())
         takeFittedStartValues();
     BpeaksFromFit->setEnabled(!results_.empty());
     BbaselineFromFit->setEnabled(!results_.empty());
+    previewDrawnLast_ = false;
+    showResultButtons();
+    if (!results_.empty() && ChBshowData->isChecked())
+        drawFitDiagram(results_, *run_);
     if (release_)
         release_->fitEnded(complete);
     emit fitEnded();

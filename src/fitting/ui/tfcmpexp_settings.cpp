@@ -15,6 +15,7 @@ void TFcmpExp::readSettings()
     if (!ini.load(model_.configFile) && std::filesystem::exists(model_.configFile))
         errorBox("ini file couldn't open. stop");
     settings_ = readFitSettings(ini, model_.homeFolder);
+    dataFolder_ = settings_.pathDataExp;
     showSettings(settings_);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -20,6 +21,7 @@
 #include "fitting/ui/tfcmpexp.h"
 #include "fitting/ui/tfpeaklist.h"
 #include "fitting/ui/tfrelease.h"
+#include "plot/ui/tfdiagram.h"
 #include "support/modal_answers.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
@@ -122,14 +124,30 @@ protected:
     // Runs the click; its file dialog gets the name, or is cancelled for an empty one.
     static QStringList chooseFile(QAbstractButton* opener, const fs::path& name)
     {
+        return answerFileDialog([opener] { opener->click(); }, name);
+    }
+    static QStringList chooseFile(QAction* opener, const fs::path& name)
+    {
+        return answerFileDialog([opener] { opener->trigger(); }, name);
+    }
+    static QStringList answerFileDialog(const std::function<void()>& open, const fs::path& name)
+    {
         ModalAnswers answers([&](QFileDialog& picker) {
             if (name.empty())
                 return;
             ASSERT_TRUE(typeFileName(picker, qpath(name)));
             static_cast<QDialog&>(picker).accept();
         });
-        opener->click();
+        open();
         return answers.texts;
+    }
+    // The series titles of the first sub-graph of a diagram window.
+    static std::vector<std::string> curveTitles(const TFdiagram& window)
+    {
+        std::vector<std::string> titles;
+        for (const TSingleDiagram& curve : window.graph->subGraphs().front().diagrams)
+            titles.push_back(curve.title);
+        return titles;
     }
 
     // A window whose experiment and peak file are loaded.
@@ -567,6 +585,91 @@ TEST_F(TFcmpExpTest, ShowOpensANewPeakListOfTheTableEachTime)
         ASSERT_EQ(list->SGpeaks->rowCount(), 5);
         EXPECT_EQ(list->SGpeaks->item(4, 0)->text(), "0.25");
     }
+}
+
+}  // namespace
+}  // namespace grainex::ui
+
+namespace grainex::ui {
+namespace {
+
+TEST_F(TFcmpExpFitTest, AFitShowsItsDiagramAndTheFitPlotButtonDrawsItAgain)
+{
+    auto w = readyWindow();
+    w->ChBshowData->setChecked(true);
+    w->ChBorigData->setChecked(true);
+    w->ChBaddBaseline->setChecked(true);
+    engineSends(successText(5));
+    w->Bstart->click();
+    // The fit ran without a baseline: a page switched since adds none to its diagram.
+    w->PCbaseline->setCurrentIndex(1);
+    waitForFitEnd(*w);
+    ASSERT_EQ(w->diagrams().windows().size(), 1u);
+    TFdiagram& diagram = *w->diagrams().windows().front();
+    EXPECT_EQ(diagram.windowTitle(), "fit diagram: 0");
+    EXPECT_EQ(curveTitles(diagram), (std::vector<std::string>{"fit diagram: 0", "orig. data points: 0"}));
+    EXPECT_TRUE(diagram.Memo->toPlainText().contains("* results:"));
+
+    ASSERT_TRUE(w->BfitPlot->isEnabled());
+    w->BfitPlot->click();
+    ASSERT_EQ(w->diagrams().windows().size(), 2u);
+    EXPECT_EQ(curveTitles(*w->diagrams().windows().back()),
+              (std::vector<std::string>{"fit diagram: 1", "orig. data points: 1"}));
+}
+
+TEST_F(TFcmpExpTest, PreviewDrawsTheStartValuesWithoutAnEngine)
+{
+    auto w = readyWindow();
+    w->Bpreview->click();
+    ASSERT_EQ(w->diagrams().windows().size(), 1u);
+    TFdiagram& diagram = *w->diagrams().windows().front();
+    EXPECT_EQ(curveTitles(diagram).front(), "fit diagram: 0");
+    EXPECT_TRUE(diagram.Memo->toPlainText().endsWith("starting parameters:\n* preview\n"))
+        << diagram.Memo->toPlainText().toStdString();
+    EXPECT_FALSE(w->BfitPlot->isEnabled());
+}
+
+TEST_F(TFcmpExpFitTest, SaveResultsWritesTheReceivedTextThroughStop)
+{
+    auto w = readyWindow();
+    EXPECT_FALSE(w->MIsaveResults->isEnabled());
+    engineSends(successText(5));
+    w->Bstart->click();
+    waitForFitEnd(*w);
+    ASSERT_TRUE(w->MIsaveResults->isEnabled());
+    EXPECT_TRUE(chooseFile(w->MIsaveResults, folder_ / "fit.fre").isEmpty());
+    const std::string text = fileText(folder_ / "fit.fre");
+    EXPECT_TRUE(text.starts_with("#fitting results\r\n")) << text;
+    EXPECT_TRUE(text.find("#datafile: " + (folder_ / "exp.dat").string()) != std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\r\nSTOP\r\n")) << text;
+}
+
+TEST_F(TFcmpExpFitTest, TheSessionFileGetsTheStartBlockAndTheResultsOfASuccessfulFit)
+{
+    auto w = readyWindow();
+    const fs::path session = folder_ / "run.ses";
+    EXPECT_TRUE(chooseFile(w->MIsaveSession, session).isEmpty());
+    ASSERT_TRUE(w->MIsaveSession->isChecked());
+    engineSends(errorText(3));
+    w->Bstart->click();
+    waitForFitEnd(*w);
+    const std::string afterFailure = fileText(session);
+    EXPECT_TRUE(afterFailure.starts_with(std::string(44, '='))) << afterFailure;
+    EXPECT_TRUE(afterFailure.find("data to be fitted: " + (folder_ / "exp.dat").string()) != std::string::npos);
+    EXPECT_EQ(afterFailure.find(" results"), std::string::npos) << afterFailure;
+
+    engineSends(successText(5));
+    w->Bstart->click();
+    waitForFitEnd(*w);
+    const std::string text = fileText(session);
+    EXPECT_TRUE(text.starts_with(afterFailure));
+    const std::size_t second = text.find(std::string(44, '='), afterFailure.size());
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_NE(text.find(" results", second), std::string::npos) << text;
+
+    w->MIshowSessionLog->trigger();
+    ASSERT_NE(w->diagrams().sessionLog(), nullptr);
+    EXPECT_TRUE(w->diagrams().sessionLog()->Memo->toPlainText().contains(" results"));
 }
 
 }  // namespace
