@@ -629,6 +629,18 @@ TEST_F(TFcmpExpTest, PreviewDrawsTheStartValuesWithoutAnEngine)
     EXPECT_FALSE(w->BfitPlot->isEnabled());
 }
 
+TEST_F(TFcmpExpTest, ADoubleClickOnTheExperimentLabelDrawsTheFileReadAgain)
+{
+    auto w = readyWindow();
+    std::ofstream(folder_ / "exp.dat") << "0 1\n0.1 2\n";
+    QTest::mouseDClick(w->LexpFile, Qt::LeftButton);
+    ASSERT_EQ(w->diagrams().windows().size(), 1u);
+    const TSubGraph& graph = w->diagrams().windows().front()->graph->subGraphs().front();
+    ASSERT_EQ(graph.diagrams.size(), 1u);
+    EXPECT_EQ(graph.diagrams[0].title, "experiment data");
+    EXPECT_EQ(graph.diagrams[0].x.size(), 2u);
+}
+
 TEST_F(TFcmpExpFitTest, SaveResultsWritesTheReceivedTextThroughStop)
 {
     auto w = readyWindow();
