@@ -426,6 +426,9 @@ void TFcmpExp::followEnabling()
     EconsFileName->setEnabled(ChBconsFile->isChecked());
     EweightFrom->setEnabled(RBweightsLinear->isChecked());
     EweightTo->setEnabled(RBweightsLinear->isChecked());
+    ChBerrorCurve->setEnabled(ChBorigData->isChecked());
+    RBsubplot->setEnabled(ChBerrorCurve->isChecked());
+    RBseparate->setEnabled(ChBerrorCurve->isChecked());
 }
 
 }  // namespace grainex::ui

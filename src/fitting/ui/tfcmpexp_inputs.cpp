@@ -93,7 +93,7 @@ void TFcmpExp::connectControls()
     connect(MIsaveSession, &QAction::triggered, this, &TFcmpExp::MIsaveSessionClick);
     connect(MIshowSessionLog, &QAction::triggered, this, &TFcmpExp::MIshowSessionLogClick);
     LexpFile->installEventFilter(this);
-    for (QCheckBox* box : {ChBconsWin, ChBgnup, ChBconsFile})
+    for (QCheckBox* box : {ChBconsWin, ChBgnup, ChBconsFile, ChBorigData, ChBerrorCurve})
         connect(box, &QCheckBox::toggled, this, &TFcmpExp::followEnabling);
 }
 

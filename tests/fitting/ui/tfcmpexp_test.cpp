@@ -641,6 +641,21 @@ TEST_F(TFcmpExpTest, ADoubleClickOnTheExperimentLabelDrawsTheFileReadAgain)
     EXPECT_EQ(graph.diagrams[0].x.size(), 2u);
 }
 
+TEST_F(TFcmpExpTest, TheErrorCurveChoicesFollowTheOriginalData)
+{
+    auto w = readyWindow();
+    w->ChBorigData->setChecked(false);
+    w->ChBerrorCurve->setChecked(false);
+    EXPECT_FALSE(w->ChBerrorCurve->isEnabled());
+    EXPECT_FALSE(w->RBsubplot->isEnabled());
+    w->ChBorigData->setChecked(true);
+    EXPECT_TRUE(w->ChBerrorCurve->isEnabled());
+    EXPECT_FALSE(w->RBseparate->isEnabled());
+    w->ChBerrorCurve->setChecked(true);
+    EXPECT_TRUE(w->RBsubplot->isEnabled());
+    EXPECT_TRUE(w->RBseparate->isEnabled());
+}
+
 TEST_F(TFcmpExpFitTest, SaveResultsWritesTheReceivedTextThroughStop)
 {
     auto w = readyWindow();
