@@ -189,6 +189,7 @@ private:
     void BresetPeaksClick();
     void BpeaksFromFitClick();
     void BbaselineFromFitClick();
+    bool takePreview();
     void BpreviewClick();
     void BreleaseClick();
     void BshowClick();

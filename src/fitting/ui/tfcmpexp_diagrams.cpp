@@ -108,17 +108,8 @@ void TFcmpExp::BdeltaRClick()
 
 void TFcmpExp::BshowBaselineClick()
 {
-    if (shownFunctions().empty()) {
-        Preview preview;
-        std::string message;
-        if (!makePreview(fitInput(), MrefModel->toPlainText().toStdString(), preview, message)) {
-            errorBox(message);
-            return;
-        }
-        preview_ = std::move(preview.functions);
-        previewRun_ = std::move(preview.record);
-        previewDrawnLast_ = true;
-    }
+    if (shownFunctions().empty() && !takePreview())
+        return;
     const FitRunRecord& run = *shownRun();
     ResultDiagram diagram;
     std::string error;

@@ -287,17 +287,26 @@ void TFcmpExp::BbaselineFromFitClick()
     EpolySlope->setText(qtext(poly7.slope));
 }
 
-void TFcmpExp::BpreviewClick()
+// The start values' functions become the functions shown; false, after the
+// message, when the inputs give none.
+bool TFcmpExp::takePreview()
 {
     Preview preview;
     std::string message;
     if (!makePreview(fitInput(), MrefModel->toPlainText().toStdString(), preview, message)) {
         errorBox(message);
-        return;
+        return false;
     }
     preview_ = std::move(preview.functions);
     previewRun_ = std::move(preview.record);
     previewDrawnLast_ = true;
+    return true;
+}
+
+void TFcmpExp::BpreviewClick()
+{
+    if (!takePreview())
+        return;
     showResultButtons();
     drawFitDiagram(preview_, *previewRun_);
 }
